@@ -1,0 +1,14 @@
+#include "shell/commands/app_commands.hpp"
+#include "shell/settings/settings_commands.hpp"
+
+namespace wrenhold::shell {
+
+CommandTable build_command_table(ShellContext& context) {
+    CommandTable table;
+    register_app_commands(table, context);
+    register_settings_commands(table, context);
+    register_placeholder_commands(table, context);
+    return table;
+}
+
+}  // namespace wrenhold::shell

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/settings/settings_store.hpp"
+
+namespace wrenhold::shell {
+
+// Game detector state: "disabled" until a page switches detection on.
+struct GameActivityState {
+    std::mutex mutex;
+    std::string state = "disabled";
+    std::int64_t updated_at_ms = 0;
+};
+
+// The latest voice-call document pushed by the web client, shared with the
+// overlay server's threads.
+struct OverlaySharedState {
+    std::mutex mutex;
+    nlohmann::json document;
+};
+
+// The running overlay server, if any. The server type arrives with the overlay.
+struct OverlayServerSlot {
+    std::mutex mutex;
+    std::shared_ptr<void> server;
+};
+
+// Running child processes keyed by their ids; entries arrive with their subsystems.
+template <class Entry>
+struct ProcessTable {
+    std::mutex mutex;
+    std::map<std::string, Entry> entries;
+};
+
+struct CaptureSession;
+struct PublisherEntry;
+
+// The shell's one state object, created in the setup step and handed to every command.
+struct AppState {
+    AppState(std::filesystem::path settings_path, DesktopSettings settings, std::int64_t started_at_ms);
+
+    const std::filesystem::path settings_path;
+    GameActivityState game_activity;
+    std::shared_ptr<OverlaySharedState> overlay = std::make_shared<OverlaySharedState>();
+    OverlayServerSlot overlay_server;
+    SettingsStore settings;
+    ProcessTable<std::shared_ptr<CaptureSession>> capture_sessions;
+    ProcessTable<std::shared_ptr<PublisherEntry>> publishers;
+};
+
+}  // namespace wrenhold::shell

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/app/setup.hpp"
+#include "shell/app/shell_context.hpp"
+#include "shell/commands/app_commands.hpp"
+#include "shell/commands/command_table.hpp"
+
+namespace wrenhold::shell::testing {
+
+struct RecordedEvent {
+    std::string name;
+    Json payload;
+};
+
+class FakeWindowShell : public platform::WindowShell {
+public:
+    void emit(const std::string& event, const Json& payload) override { events.push_back({event, payload}); }
+    bool window_exists(const std::string&) override { return false; }
+    void reveal(const std::string&) override {}
+    void hide(const std::string&) override {}
+    Status set_fullscreen(const std::string&, bool) override { return fail("no main window"); }
+    bool is_fullscreen(const std::string&) override { return false; }
+    void request_exit(int status) override { exit_status = status; }
+
+    std::vector<RecordedEvent> events;
+    std::optional<int> exit_status;
+};
+
+class FakeStartup : public platform::StartupRegistration {
+public:
+    Result<bool> is_enabled() const override {
+        if (query_error) return fail(*query_error);
+        return present;
+    }
+    Status set_enabled(bool enabled) override {
+        if (change_error) return fail(*change_error);
+        present = enabled;
+        return Ok{};
+    }
+    bool present = false;
+    std::optional<std::string> query_error;
+    std::optional<std::string> change_error;
+};
+
+class FakeLinks : public platform::LinkOpener {
+public:
+    Status open(const std::string& url) override {
+        opened.push_back(url);
+        return Ok{};
+    }
+    std::vector<std::string> opened;
+};
+
+class FakeFolders : public platform::KnownFolders {
+public:
+    explicit FakeFolders(std::optional<std::filesystem::path> root) : root_(std::move(root)) {}
+    std::optional<std::filesystem::path> roaming_app_data() const override { return root_; }
+    std::optional<std::filesystem::path> local_app_data() const override { return root_; }
+
+private:
+    std::optional<std::filesystem::path> root_;
+};
+
+class FakeEnvironment : public platform::Environment {
+public:
+    std::optional<std::string> get(const std::string&) const override { return std::nullopt; }
+};
+
+class FakeClock : public platform::Clock {
+public:
+    std::int64_t now_ms() const override { return now; }
+    std::int64_t now = 1'700'000'000'000;
+};
+
+class NoProcesses : public platform::ProcessLauncher {
+public:
+    Result<std::unique_ptr<platform::ChildProcess>> spawn(const platform::ProcessSpec& spec) override {
+        return fail("no processes in this test: " + spec.program);
+    }
+};
+
+class InlineWorkers : public WorkerPool {
+public:
+    void post(std::function<void()> job) override { job(); }
+};
+
+// A scratch folder removed with the test.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "wrenhold-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The real command table over fake platform services, in a scratch folder.
+class ShellHarness {
+public:
+    explicit ShellHarness(std::optional<std::filesystem::path> roaming = std::nullopt)
+        : folders(roaming ? *roaming : temp.path()),
+          state(std::move(create_app_state(folders, clock).value())),
+          context{*state, windows, {processes, folders, startup, links, environment, clock}, cleanup},
+          table(build_command_table(context)) {}
+
+    Reply call(const std::string& name, const Json& args = Json::object()) {
+        std::optional<Reply> reply;
+        table.dispatch(name, args, Responder(name, [&](const Reply& r) { reply = r; }), workers);
+        return std::move(*reply);
+    }
+
+    std::filesystem::path settings_file() const { return state->settings_path; }
+
+    TempDir temp;
+    FakeFolders folders;
+    FakeClock clock;
+    FakeWindowShell windows;
+    FakeStartup startup;
+    FakeLinks links;
+    FakeEnvironment environment;
+    NoProcesses processes;
+    ExitCleanup cleanup;
+    InlineWorkers workers;
+    std::unique_ptr<AppState> state;
+    ShellContext context;
+    CommandTable table;
+};
+
+}  // namespace wrenhold::shell::testing
