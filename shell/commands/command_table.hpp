@@ -12,7 +12,7 @@
 
 namespace wrenhold::shell {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 enum class ArgType { Any, Boolean, String };
 

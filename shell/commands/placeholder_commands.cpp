@@ -34,7 +34,7 @@ void register_placeholder_commands(CommandTable& table, ShellContext& context) {
     add_fixed(table, "get_next_update_check_at", {}, {{"nextCheckAt", nullptr}});
 
     table.add({"fix_screenshare_firewall_rule", {}, [&context](const Args&) -> Reply {
-                   context.windows.emit("screenshare-firewall-rule-status",
+                   context.windows.send_event("screenshare-firewall-rule-status",
                                         {{"at", context.platform.clock.now_ms()},
                                          {"level", "error"},
                                          {"message", kFirewallRepairMissing}});

@@ -24,7 +24,7 @@ struct GameActivityState {
 // overlay server's threads.
 struct OverlaySharedState {
     std::mutex mutex;
-    nlohmann::json document;
+    nlohmann::ordered_json document;
 };
 
 // The running overlay server, if any. The server type arrives with the overlay.

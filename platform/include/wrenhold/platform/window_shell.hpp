@@ -15,7 +15,7 @@ public:
     virtual ~WindowShell() = default;
 
     // Sends an event to the pages of every window (thread-safe).
-    virtual void emit(const std::string& event, const nlohmann::json& payload) = 0;
+    virtual void send_event(const std::string& event, const nlohmann::ordered_json& payload) = 0;
 
     virtual bool window_exists(const std::string& label) = 0;
     // Show, un-minimize and focus, in that order; errors are ignored.

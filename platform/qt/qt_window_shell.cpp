@@ -1,0 +1,168 @@
+#include "qt_window_shell.hpp"
+
+#include <QApplication>
+#include <QThread>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+namespace wrenhold::qt {
+
+namespace {
+
+// Runs fn on the main thread: now if we are on it, else queued.
+template <class Fn>
+void on_main_thread(Fn fn) {
+    if (QThread::currentThread() == qApp->thread()) {
+        fn();
+    } else {
+        QMetaObject::invokeMethod(qApp, std::move(fn), Qt::QueuedConnection);
+    }
+}
+
+// Runs fn on the main thread and waits for it; window operations are only
+// legal there.
+template <class Fn>
+auto on_main_thread_wait(Fn fn) -> decltype(fn()) {
+    if (QThread::currentThread() == qApp->thread()) {
+        return fn();
+    }
+    decltype(fn()) result{};
+    QMetaObject::invokeMethod(qApp, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+}  // namespace
+
+QtWindowShell::QtWindowShell(QWebEngineProfile* profile, QString page_scripts, QObject* parent)
+    : QObject(parent), profile_(profile), page_scripts_(std::move(page_scripts)) {}
+
+ShellWindow* QtWindowShell::create_window(const WindowSpec& spec) {
+    auto* window = new ShellWindow(spec.label);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto* page = new QWebEnginePage(profile_, window);
+    page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    page->settings()->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, true);
+
+    if (spec.with_bridge) {
+        QWebEngineScript script;
+        script.setName(QStringLiteral("wrenhold-bridge"));
+        script.setSourceCode(page_scripts_);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(false);
+        page->scripts().insert(script);
+
+        auto* channel = new QWebChannel(page);
+        auto* bridge = new PageBridge(
+            [this](PageBridge* self, const QString& id, const QString& command, const QString& args_json) {
+                if (!dispatcher_) {
+                    return;
+                }
+                // The page may be gone by the time a worker answers.
+                QPointer<PageBridge> target(self);
+                dispatcher_(command.toStdString(), args_json.toStdString(),
+                            [target, id](bool ok, const std::string& text) {
+                                QString json = QString::fromStdString(text);
+                                on_main_thread([target, id, ok, json] {
+                                    if (target) {
+                                        emit target->replied(id, ok, json);
+                                    }
+                                });
+                            });
+            },
+            channel);
+        channel->registerObject(QStringLiteral("wrenholdShell"), bridge);
+        page->setWebChannel(channel, QWebEngineScript::MainWorld);
+        bridges_.append(bridge);
+    }
+
+    window->setPage(page);
+    window->setWindowTitle(spec.title);
+    window->resize(spec.size);
+    if (!spec.minimum.isEmpty()) {
+        window->setMinimumSize(spec.minimum);
+    }
+    window->setUrl(spec.url);
+    windows_[spec.label] = window;
+    return window;
+}
+
+ShellWindow* QtWindowShell::window(const QString& label) const {
+    auto it = windows_.find(label);
+    return it == windows_.end() ? nullptr : it->data();
+}
+
+void QtWindowShell::send_event(const std::string& event, const nlohmann::ordered_json& payload) {
+    QString name = QString::fromStdString(event);
+    QString json = QString::fromStdString(payload.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    // Always queued, so events keep the order in which they were sent even
+    // when some come from the main thread and some from workers.
+    QMetaObject::invokeMethod(
+        this, [this, name, json] { deliver_event(name, json); }, Qt::QueuedConnection);
+}
+
+void QtWindowShell::deliver_event(const QString& name, const QString& payload_json) {
+    for (const auto& bridge : bridges_) {
+        if (bridge) {
+            emit bridge->eventEmitted(name, payload_json);
+        }
+    }
+}
+
+bool QtWindowShell::window_exists(const std::string& label) {
+    return on_main_thread_wait([&] { return window(QString::fromStdString(label)) != nullptr; });
+}
+
+void QtWindowShell::reveal(const std::string& label) {
+    on_main_thread_wait([&] {
+        if (auto* w = window(QString::fromStdString(label))) {
+            w->show();
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+            w->raise();
+            w->activateWindow();
+        }
+        return true;
+    });
+}
+
+void QtWindowShell::hide(const std::string& label) {
+    on_main_thread_wait([&] {
+        if (auto* w = window(QString::fromStdString(label))) {
+            w->hide();
+        }
+        return true;
+    });
+}
+
+Status QtWindowShell::set_fullscreen(const std::string& label, bool fullscreen) {
+    bool found = on_main_thread_wait([&] {
+        auto* w = window(QString::fromStdString(label));
+        if (w == nullptr) {
+            return false;
+        }
+        w->setWindowState(fullscreen ? (w->windowState() | Qt::WindowFullScreen)
+                                     : (w->windowState() & ~Qt::WindowFullScreen));
+        return true;
+    });
+    if (!found) {
+        return fail("no " + label + " window");
+    }
+    return Ok{};
+}
+
+bool QtWindowShell::is_fullscreen(const std::string& label) {
+    return on_main_thread_wait([&] {
+        auto* w = window(QString::fromStdString(label));
+        return w != nullptr && w->isFullScreen();
+    });
+}
+
+void QtWindowShell::request_exit(int status) {
+    QMetaObject::invokeMethod(qApp, [status] { QApplication::exit(status); }, Qt::QueuedConnection);
+}
+
+}  // namespace wrenhold::qt

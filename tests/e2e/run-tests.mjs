@@ -1,0 +1,31 @@
+// Runs one end-to-end suite with node's test runner.
+//   node run-tests.mjs <suite> <test files...>
+// Prints the spec report to stdout; when WRENHOLD_TEST_RESULTS names a folder,
+// also writes JUnit XML there as <suite>.xml. Exits with the runner's code.
+import { spawn } from 'node:child_process';
+import { existsSync, mkdirSync } from 'node:fs';
+import path from 'node:path';
+
+const [suite, ...files] = process.argv.slice(2);
+if (!suite || files.length === 0) {
+  console.error('usage: node run-tests.mjs <suite> <test files...>');
+  process.exit(2);
+}
+const missing = files.filter((file) => !existsSync(file));
+if (missing.length > 0) {
+  console.error(`no such test file: ${missing.join(', ')}`);
+  process.exit(2);
+}
+
+// The machine is shared and every file starts its own browser: one at a time.
+const args = ['--test', '--test-concurrency=1', '--test-reporter=spec', '--test-reporter-destination=stdout'];
+const resultsDir = process.env.WRENHOLD_TEST_RESULTS;
+if (resultsDir) {
+  mkdirSync(resultsDir, { recursive: true });
+  args.push('--test-reporter=junit', `--test-reporter-destination=${path.join(resultsDir, `${suite}.xml`)}`);
+}
+
+const child = spawn(process.execPath, [...args, ...files], { stdio: 'inherit' });
+child.on('exit', (code, signal) => {
+  process.exit(code ?? (signal ? 1 : 0));
+});

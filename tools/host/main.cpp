@@ -1,0 +1,56 @@
+// wrenhold-host: the desktop shell's command table without windows.
+// One JSON object per line on stdin, one per line on stdout; see README.
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+#include "shell/app/setup.hpp"
+#include "shell/commands/app_commands.hpp"
+#include "tools/host/command_host.hpp"
+#include "wrenhold/posix/process_environment.hpp"
+#include "wrenhold/posix/posix_process.hpp"
+#include "wrenhold/posix/system_clock.hpp"
+#include "wrenhold/posix/xdg_autostart.hpp"
+#include "wrenhold/posix/xdg_folders.hpp"
+#include "wrenhold/posix/xdg_link_opener.hpp"
+#include "shell/app/app_config.hpp"
+
+namespace {
+
+// The start-at-login entry starts the desktop program, which sits beside the host.
+std::string desktop_executable() {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::path("WrenholdDesktop") : self.parent_path() / "WrenholdDesktop").string();
+}
+
+}  // namespace
+
+int main() {
+    using namespace wrenhold;
+    // A reader that goes away must be a failed write, not a dead host.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    tools::CommandHost host(std::cout);
+    headless::HeadlessWindowShell windows(
+        [&host](const std::string& event, const nlohmann::ordered_json& payload) { host.send_event(event, payload); });
+
+    posix::ProcessEnvironment environment;
+    posix::SystemClock clock;
+    posix::PosixProcessLauncher processes;
+    posix::XdgKnownFolders folders(environment);
+    posix::XdgAutostart startup(folders, std::string(shell::kProductName), desktop_executable());
+    posix::XdgLinkOpener links(processes);
+
+    auto state = shell::create_app_state(folders, clock);
+    if (!state) {
+        std::cerr << shell::kFatalRunMessage << ": " << state.error().message << '\n';
+        return 1;
+    }
+    shell::ExitCleanup cleanup;
+    shell::ShellContext context{**state, windows, {processes, folders, startup, links, environment, clock}, cleanup};
+    shell::CommandTable table = shell::build_command_table(context);
+    shell::ThreadPool workers;
+    return host.run(std::cin, table, workers, cleanup, windows);
+}

@@ -1,0 +1,43 @@
+// Adds up the JUnit reports of every test suite and prints the closing line
+// "N passed, N failed". Suites that exited non-zero without a failing test
+// in their report count as one failure each, so a crash is never a pass.
+//   node test-summary.mjs <results folder> [names of suites that exited non-zero...]
+import { readdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+
+const [folder, ...failedSuites] = process.argv.slice(2);
+let passed = 0;
+let failed = 0;
+let skipped = 0;
+const failedBySuite = new Map();
+
+for (const file of readdirSync(folder).filter((name) => name.endsWith('.xml'))) {
+  const xml = readFileSync(path.join(folder, file), 'utf8');
+  const suite = path.basename(file, '.xml');
+  let suiteFailures = 0;
+  // Each testcase is either self-closing or runs to its closing tag.
+  for (const match of xml.matchAll(/<testcase\b[^>]*?(\/>|>([\s\S]*?)<\/testcase>)/g)) {
+    const body = match[2] ?? '';
+    const notRun = /\bstatus="(notrun|disabled)"/.test(match[0]);
+    if (/<(failure|error)\b/.test(body)) {
+      failed += 1;
+      suiteFailures += 1;
+    } else if (/<skipped\b/.test(body) || notRun) {
+      skipped += 1;
+    } else {
+      passed += 1;
+    }
+  }
+  failedBySuite.set(suite, suiteFailures);
+}
+
+for (const suite of failedSuites) {
+  const counted = [...failedBySuite.entries()].some(([name, count]) => name.startsWith(suite) && count > 0);
+  if (!counted) {
+    console.log(`suite ${suite} exited with an error outside its test cases`);
+    failed += 1;
+  }
+}
+
+console.log(`${passed} passed, ${failed} failed${skipped ? `, ${skipped} skipped` : ''}`);
+process.exit(failed > 0 || failedSuites.length > 0 ? 1 : 0);
