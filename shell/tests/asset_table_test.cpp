@@ -19,6 +19,9 @@ struct ResolveCase {
     const char* served;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.request; }
+
 class ResolveTest : public ::testing::TestWithParam<ResolveCase> {};
 
 TEST_P(ResolveTest, FallsBackFromPathToHtmlToIndexToEntryPage) {

@@ -29,6 +29,9 @@ struct DispatchCase {
     std::vector<std::string> mentions;  // texts the rejection must hold
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.command << " " << c.args.dump(); }
+
 class DispatchTest : public ::testing::TestWithParam<DispatchCase> {};
 
 TEST_P(DispatchTest, AnswersOnceWithResultOrNamedError) {

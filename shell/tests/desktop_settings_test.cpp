@@ -15,6 +15,9 @@ struct LoadCase {
     DesktopSettings expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 DesktopSettings with(const std::function<void(DesktopSettings&)>& edit) {
     DesktopSettings s;
     edit(s);

@@ -77,6 +77,9 @@ struct StartupCase {
     Json expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.name; }
+
 class OpenOnStartupTest : public ::testing::TestWithParam<StartupCase> {};
 
 TEST_P(OpenOnStartupTest, ReportsTheRegistrationAsItIsAfterTheChange) {

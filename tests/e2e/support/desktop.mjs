@@ -1,0 +1,141 @@
+// Runs the real desktop program on a private X display and drives it through
+// its test-control socket.
+import { spawn } from 'node:child_process';
+import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const projectRoot = path.resolve(here, '../../..');
+export const binDir = process.env.WRENHOLD_BIN ?? path.join(projectRoot, 'build/bin');
+export const artifactsDir = path.join(projectRoot, 'test-artifacts');
+
+export async function waitFor(check, { timeout = 15000, interval = 100, what = 'condition' } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(interval);
+  }
+}
+
+// An Xvfb server on a free display number.
+export async function startXvfb() {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'wrenhold-xvfb-'));
+  const numberFile = path.join(dir, 'display');
+  const xvfb = spawn('sh', ['-c', `exec Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"${numberFile}"`], {
+    stdio: 'ignore',
+  });
+  const display = await waitFor(() => {
+    try {
+      const text = readFileSync(numberFile, 'utf8').trim();
+      return text ? `:${text}` : null;
+    } catch {
+      return null;
+    }
+  }, { what: 'Xvfb' });
+  return {
+    display,
+    async stop() {
+      xvfb.kill('SIGTERM');
+      rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+// A fresh user: its own config, state and runtime folders.
+export function freshHome() {
+  const root = mkdtempSync(path.join(os.tmpdir(), 'wrenhold-home-'));
+  const dirs = {
+    root,
+    config: path.join(root, 'config'),
+    state: path.join(root, 'state'),
+    runtime: path.join(root, 'run'),
+  };
+  for (const dir of [dirs.config, dirs.state, dirs.runtime]) mkdirSync(dir, { recursive: true });
+  chmodSync(dirs.runtime, 0o700);
+  dirs.cleanup = () => rmSync(root, { recursive: true, force: true });
+  return dirs;
+}
+
+export function desktopEnv(display, home, extra = {}) {
+  return {
+    ...process.env,
+    DISPLAY: display,
+    XDG_CONFIG_HOME: home.config,
+    XDG_STATE_HOME: home.state,
+    XDG_RUNTIME_DIR: home.runtime,
+    ...extra,
+  };
+}
+
+// One JSON request, one JSON answer.
+export function control(socketPath, request) {
+  return new Promise((resolve, reject) => {
+    const socket = net.createConnection(socketPath);
+    let buffer = '';
+    socket.on('connect', () => socket.write(`${JSON.stringify(request)}\n`));
+    socket.on('data', (data) => {
+      buffer += data;
+      const end = buffer.indexOf('\n');
+      if (end >= 0) {
+        socket.end();
+        resolve(JSON.parse(buffer.slice(0, end)));
+      }
+    });
+    socket.on('error', reject);
+  });
+}
+
+export async function launchDesktop(display, home, extraEnv = {}) {
+  const controlSocket = path.join(home.root, 'control.sock');
+  const child = spawn(path.join(binDir, 'WrenholdDesktop'), [], {
+    env: desktopEnv(display, home, { WRENHOLD_TEST_CONTROL: controlSocket, ...extraEnv }),
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let output = '';
+  child.stdout.on('data', (d) => { output += d; });
+  child.stderr.on('data', (d) => { output += d; });
+  const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+
+  const app = {
+    child,
+    exited,
+    output: () => output,
+    control: (request) => control(controlSocket, request),
+    // Evaluates an expression in the main page and settles its promise there:
+    // { value } or { error: text }.
+    async evaluate(expression) {
+      const slot = `__wrenholdTest${Math.random().toString(36).slice(2)}`;
+      await app.control({
+        op: 'eval',
+        js: `Promise.resolve().then(() => (${expression})).then(
+               (value) => { window.${slot} = { value: value === undefined ? null : value }; },
+               (error) => { window.${slot} = { error: String(error) }; }); 0`,
+      });
+      return waitFor(async () => {
+        const { result } = await app.control({ op: 'eval', js: `JSON.stringify(window.${slot} ?? null)` });
+        return JSON.parse(result);
+      }, { what: expression });
+    },
+    async stop() {
+      if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');
+      await exited;
+    },
+  };
+
+  await waitFor(async () => {
+    if (child.exitCode !== null) throw new Error(`desktop program ended early:\n${output}`);
+    try {
+      const state = await app.control({ op: 'eval', js: 'document.readyState === "complete" && !!window.electron' });
+      return state.result === true;
+    } catch {
+      return false;
+    }
+  }, { timeout: 30000, what: 'the main page to load' });
+  return app;
+}
