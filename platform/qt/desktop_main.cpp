@@ -200,6 +200,13 @@ int main(int argc, char** argv) {
                                                           QSize(spec.size.width, spec.size.height),
                                                           QSize(spec.minimum.width, spec.minimum.height), true});
     install_media_permission_policy(main_window->page(), config.asset_origin);
+    // One line when the first page has loaded: start-up diagnostics and the start-up benchmark read it.
+    QObject::connect(main_window, &QWebEngineView::loadFinished, main_window, [reported = false](bool ok) mutable {
+        if (!reported) {
+            reported = true;
+            std::cout << "[startup] main page loaded: " << (ok ? "ok" : "failed") << std::endl;
+        }
+    });
 
     // 5. Closing the main window hides it to the tray, or quits after the clean-up.
     main_window->set_close_request([&]() {
