@@ -1,3 +1,5 @@
+#include "appaudio/appaudio_commands.hpp"
+#include "screenshare/screenshare_commands.hpp"
 #include "shell/commands/app_commands.hpp"
 #include "shell/settings/settings_commands.hpp"
 
@@ -8,6 +10,8 @@ CommandTable build_command_table(ShellContext& context) {
     register_app_commands(table, context);
     register_settings_commands(table, context);
     register_placeholder_commands(table, context);
+    screenshare::register_screenshare_commands(table, context);
+    appaudio::register_appaudio_commands(table, context);
     return table;
 }
 
