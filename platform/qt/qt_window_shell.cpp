@@ -40,6 +40,12 @@ auto on_main_thread_wait(Fn fn) -> decltype(fn()) {
 QtWindowShell::QtWindowShell(QWebEngineProfile* profile, QString page_scripts, QObject* parent)
     : QObject(parent), profile_(profile), page_scripts_(std::move(page_scripts)) {}
 
+QtWindowShell::~QtWindowShell() {
+    for (const auto& window : windows_) {
+        delete window.data();
+    }
+}
+
 ShellWindow* QtWindowShell::create_window(const WindowSpec& spec) {
     auto* window = new ShellWindow(spec.label);
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -32,6 +32,8 @@ public:
     using Dispatcher = std::function<void(const std::string& command, const std::string& args_json, Reply reply)>;
 
     QtWindowShell(QWebEngineProfile* profile, QString page_scripts, QObject* parent = nullptr);
+    // Deletes the windows still open: their pages must go before the profile does.
+    ~QtWindowShell() override;
 
     void set_dispatcher(Dispatcher dispatcher) { dispatcher_ = std::move(dispatcher); }
     ShellWindow* create_window(const WindowSpec& spec);
