@@ -1,0 +1,145 @@
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { artifactPath, openHarness, skipSplash } from './harness.mjs';
+
+describe('web client boot in Chromium', () => {
+  let harness;
+  before(async () => {
+    harness = await openHarness();
+  });
+  after(async () => {
+    await harness?.close();
+  });
+
+  it('shows the splash, then the home screen with both choices', async () => {
+    const { page, errors } = await harness.newPage();
+    await page.goto(harness.server.url('/'));
+    await page.getByTestId('splash').waitFor({ state: 'visible' });
+    await page.getByTestId('splash').waitFor({ state: 'detached', timeout: 5000 });
+
+    await page.getByRole('heading', { level: 1, name: 'Your communities, your servers.' }).waitFor();
+    await page.getByRole('button', { name: 'Sign in' }).waitFor();
+    await page.getByRole('button', { name: 'Create account' }).waitFor();
+    const urlField = page.getByLabel('Realm server URL');
+    assert.equal(await urlField.getAttribute('placeholder'), 'http://localhost:3000');
+    await page.getByRole('button', { name: 'Connect', exact: true }).waitFor();
+
+    const root = await page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      dark: document.documentElement.classList.contains('dark'),
+      theme: document.documentElement.dataset.theme,
+      body: document.body.className,
+    }));
+    assert.deepEqual(root, { lang: 'en', dark: true, theme: 'dark-wren', body: 'compositor-browser' });
+
+    await page.screenshot({ path: artifactPath('home-screen.png') });
+    assert.deepEqual(errors, []);
+  });
+
+  it('renders only the screen-share wizard in standalone mode', async () => {
+    const { page, errors } = await harness.newPage();
+    await page.goto(harness.server.url('/?standalone=screenshare-wizard'));
+    await page.getByTestId('screenshare-wizard').waitFor();
+    assert.equal(await page.getByTestId('splash').count(), 0);
+    assert.equal(await page.getByRole('button', { name: 'Connect', exact: true }).count(), 0);
+    assert.equal(await page.locator('#root main').count(), 1);
+    assert.deepEqual(errors, []);
+  });
+
+  it('shows the load-failure screen when a routed page module cannot load', async () => {
+    const { page } = await harness.newPage();
+    await page.route(/\/assets\/InvitePage-[\w-]+\.js$/, (route) => route.abort());
+    await page.goto(harness.server.url('/invite/abc123'));
+    await page.getByRole('heading', { name: 'Wrens caught a problem while loading the invite page.' }).waitFor();
+    await page.getByText('A client module failed to load. This usually means the app updated but your browser still has older HTML or asset references cached.').waitFor();
+    await page.getByRole('button', { name: 'Clear Cache & Reload' }).waitFor();
+    assert.equal(await page.getByRole('button', { name: 'Ignore' }).count(), 0);
+    assert.equal(await page.getByTestId('splash').count(), 0, 'no splash on the invite route');
+    await page.screenshot({ path: artifactPath('load-failure.png') });
+  });
+
+  it('switches theme from the menu, keeps it across a reload', async () => {
+    const { page } = await harness.newPage(skipSplash);
+    await page.goto(harness.server.url('/'));
+    await page.getByRole('button', { name: 'Theme' }).click();
+    await page.getByRole('menuitemradio', { name: 'Midnight Wren' }).click();
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), 'midnight-wren');
+    const accent = await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--color-accent').trim());
+    assert.equal(accent, '#4f8cff');
+    await page.reload();
+    await page.getByRole('heading', { level: 1 }).waitFor();
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), 'midnight-wren');
+  });
+
+  it('renders the home screen in Spanish when the language setting is "es"', async () => {
+    const { page } = await harness.newPage(skipSplash, () => {
+      localStorage.setItem('wrenhold.settings', JSON.stringify({ language: 'es' }));
+    });
+    await page.goto(harness.server.url('/'));
+    await page.getByRole('button', { name: 'Conectar', exact: true }).waitFor();
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'es');
+  });
+
+  it('queues a sound until the first gesture, as the debug global shows', async () => {
+    const { page } = await harness.newPage(skipSplash);
+    await page.goto(harness.server.url('/'));
+    await page.getByRole('heading', { level: 1 }).waitFor();
+    const state = () => page.evaluate(() => window.__wrenholdSoundDebug.state());
+    assert.deepEqual(await state(), { unlocked: false, listenersAttached: true, queued: null });
+    await page.evaluate(() => window.__wrenholdSoundDebug.test());
+    assert.deepEqual((await state()).queued, { type: 'message-in-channel', volumePercent: 60 });
+    await page.mouse.click(5, 400);
+    assert.deepEqual(await state(), { unlocked: true, listenersAttached: false, queued: null });
+  });
+
+  it('soft-reloads on F5: no splash next time, and the refreshing overlay', async () => {
+    const { page } = await harness.newPage();
+    await page.goto(harness.server.url('/'));
+    await page.getByTestId('splash').waitFor({ state: 'detached', timeout: 5000 });
+    await Promise.all([page.waitForEvent('load'), page.keyboard.press('F5')]);
+    await page.getByText('Refreshing Wrenhold...').waitFor();
+    assert.equal(await page.getByTestId('splash').count(), 0);
+    await page.getByText('Refreshing Wrenhold...').waitFor({ state: 'detached', timeout: 3000 });
+    assert.equal(await page.evaluate(() => sessionStorage.getItem('wrenhold.softReloadOverlay')), null);
+  });
+});
+
+describe('web client under a sub-path', () => {
+  let harness;
+  before(async () => {
+    harness = await openHarness({ prefix: '/some/base/' });
+  });
+  after(async () => {
+    await harness?.close();
+  });
+
+  it('loads its scripts, styles and icons relative to the document', async () => {
+    const { page, errors } = await harness.newPage(skipSplash);
+    const failed = [];
+    page.on('requestfailed', (request) => failed.push(request.url()));
+    page.on('response', (response) => response.status() >= 400 && failed.push(response.url()));
+    await page.goto(harness.server.url('/'));
+    await page.getByRole('heading', { level: 1 }).waitFor();
+    assert.deepEqual(failed, []);
+    assert.deepEqual(errors, []);
+  });
+
+  for (const [path, page] of [
+    ['invite/abc123', 'InvitePage'],
+    ['app/invite/abc123', 'Your communities, your servers.'],
+    ['webauthn/device-protection/flow-1', 'WebAuthnDeviceApprovalPage'],
+  ]) {
+    it(`opens the deep link ${path} with all assets`, async () => {
+      const { page: tab, errors } = await harness.newPage();
+      const failed = [];
+      tab.on('response', (response) => response.status() >= 400 && failed.push(response.url()));
+      await tab.goto(harness.server.url(path));
+      await tab.getByRole('heading', { level: 1, name: page }).waitFor();
+      // The browser's preload scanner guesses asset URLs from the route's folder before
+      // the page sets its base; those guesses may miss, the real loads may not.
+      const guessed = harness.server.url(`${path.slice(0, path.lastIndexOf('/') + 1)}assets/`);
+      assert.deepEqual(failed.filter((url) => !url.startsWith(guessed)), []);
+      assert.deepEqual(errors, []);
+    });
+  }
+});

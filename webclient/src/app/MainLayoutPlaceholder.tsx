@@ -1,0 +1,5 @@
+import { PlaceholderPage } from '../lazy/PlaceholderPage';
+
+export function MainLayoutPlaceholder() {
+  return <PlaceholderPage name="Wrenhold" />;
+}

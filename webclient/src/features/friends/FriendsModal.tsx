@@ -1,0 +1,5 @@
+import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+
+export default function FriendsModal() {
+  return <PlaceholderModal name="FriendsModal" />;
+}

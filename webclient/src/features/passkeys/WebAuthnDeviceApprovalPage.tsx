@@ -1,0 +1,5 @@
+import { PlaceholderPage } from '../../lazy/PlaceholderPage';
+
+export default function WebAuthnDeviceApprovalPage() {
+  return <PlaceholderPage name="WebAuthnDeviceApprovalPage" />;
+}

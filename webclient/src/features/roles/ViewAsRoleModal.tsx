@@ -1,0 +1,5 @@
+import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+
+export default function ViewAsRoleModal() {
+  return <PlaceholderModal name="ViewAsRoleModal" />;
+}

@@ -1,0 +1,29 @@
+import { useAuthStore } from '../stores/authStore';
+import { normalizeRealmUrl } from './realmUrl';
+
+// Entry points of the start screens. The session layer (service API clients, sign-in
+// screens) takes them over; until then they record the choice and report it.
+
+export type CentralEntryMode = 'sign-in' | 'register';
+
+type Listener = (event: { kind: 'central'; mode: CentralEntryMode } | { kind: 'realm'; url: string }) => void;
+let listener: Listener | null = null;
+
+export function onSessionEntry(next: Listener | null): void {
+  listener = next;
+}
+
+/** Returns false while no sign-in flow is registered to take the choice. */
+export function beginCentralEntry(mode: CentralEntryMode): boolean {
+  if (!listener) return false;
+  listener({ kind: 'central', mode });
+  return true;
+}
+
+export function connectToRealm(input: string): { ok: true; url: string } | { ok: false } {
+  const url = normalizeRealmUrl(input);
+  if (!url) return { ok: false };
+  useAuthStore.getState().setServerUrl(url);
+  listener?.({ kind: 'realm', url });
+  return { ok: true, url };
+}

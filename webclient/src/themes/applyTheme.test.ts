@@ -1,0 +1,33 @@
+import { describe, expect, it } from 'vitest';
+import { applyTheme } from './applyTheme';
+import { THEME_COLOR_KEYS, type CustomTheme } from './themeIds';
+
+const custom: CustomTheme = {
+  id: 'ocean',
+  themeName: 'Ocean',
+  author: '',
+  version: '1.0',
+  source: '',
+  colors: Object.fromEntries(THEME_COLOR_KEYS.map((key) => [key, '#010203'])) as CustomTheme['colors'],
+};
+
+describe('applyTheme', () => {
+  it('sets a custom theme as inline variables and clears them for a built-in one', () => {
+    const root = document.createElement('html');
+    applyTheme('ocean', [custom], root);
+    expect(root.getAttribute('data-theme')).toBe('custom');
+    expect(root.style.getPropertyValue('--color-accent')).toBe('#010203');
+
+    applyTheme('angel-wren', [custom], root);
+    expect(root.getAttribute('data-theme')).toBe('angel-wren');
+    expect(root.style.getPropertyValue('--color-accent')).toBe('');
+  });
+
+  it('marks an unknown id as custom without any colours', () => {
+    const root = document.createElement('html');
+    applyTheme('ocean', [custom], root);
+    applyTheme('gone-theme', [custom], root);
+    expect(root.getAttribute('data-theme')).toBe('custom');
+    expect(root.getAttribute('style') ?? '').not.toContain('--color-');
+  });
+});
