@@ -1,0 +1,63 @@
+import type { Migration } from '../shared/database.js';
+
+export const centralMigrations: Migration[] = [
+  (db) => {
+    db.exec(`
+      CREATE TABLE accounts (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        username TEXT NOT NULL UNIQUE COLLATE NOCASE,
+        totp_secret TEXT NOT NULL,
+        last_totp_step INTEGER NOT NULL DEFAULT 0,
+        display_name TEXT,
+        avatar TEXT,
+        banner TEXT,
+        bio TEXT,
+        status TEXT NOT NULL DEFAULT 'online',
+        custom_status_text TEXT,
+        created_at INTEGER NOT NULL
+      );
+      CREATE TABLE pending_registrations (
+        id TEXT PRIMARY KEY,
+        username TEXT NOT NULL COLLATE NOCASE,
+        totp_secret TEXT NOT NULL,
+        created_at INTEGER NOT NULL
+      );
+      CREATE TABLE server_lists (
+        account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
+        payload TEXT NOT NULL,
+        iv TEXT NOT NULL,
+        updated_at INTEGER NOT NULL
+      );
+      CREATE TABLE devices (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        device_id TEXT NOT NULL,
+        device_name TEXT NOT NULL,
+        platform TEXT NOT NULL,
+        browser_name TEXT,
+        dm_public_key TEXT,
+        notification_public_key TEXT,
+        created_at INTEGER NOT NULL,
+        updated_at INTEGER NOT NULL,
+        UNIQUE (account_id, device_id)
+      );
+      CREATE TABLE invites (
+        code TEXT PRIMARY KEY,
+        server_url TEXT NOT NULL,
+        server_name TEXT NOT NULL,
+        realm_fingerprint TEXT NOT NULL,
+        max_uses INTEGER,
+        uses INTEGER NOT NULL DEFAULT 0,
+        expires_at INTEGER,
+        created_at INTEGER NOT NULL
+      );
+      CREATE TABLE realm_grants (
+        id TEXT PRIMARY KEY,
+        account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        realm_url TEXT NOT NULL,
+        realm_fingerprint TEXT NOT NULL,
+        created_at INTEGER NOT NULL
+      );
+    `);
+  },
+];

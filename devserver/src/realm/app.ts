@@ -1,0 +1,45 @@
+import type { FastifyInstance } from 'fastify';
+import multipart from '@fastify/multipart';
+import type { Server as SocketServer } from 'socket.io';
+import { createHttpApp } from '../shared/http-app.js';
+import type { RealmContext } from './context.js';
+import { attachRealmSockets } from './socket/index.js';
+import { registerAuthRoutes } from './routes/auth.js';
+import { registerCategoryRoutes } from './routes/categories.js';
+import { registerChannelRoutes } from './routes/channels.js';
+import { registerMessageRoutes } from './routes/messages.js';
+import { registerServerInfoRoutes } from './routes/server-info.js';
+import { registerUserRoutes } from './routes/users.js';
+import { registerRoleRoutes } from './routes/roles.js';
+import { registerProfileRoutes } from './routes/profile.js';
+import { registerThreadRoutes } from './routes/threads.js';
+import { registerUploadRoutes, UPLOAD_LIMIT_BYTES } from './routes/uploads.js';
+import { registerEmbedRoutes } from './routes/embeds.js';
+import { registerInviteRoutes } from './routes/invites.js';
+import { registerAdminSettingsRoutes } from './routes/admin-settings.js';
+import { registerUnservedRealmRoutes } from './routes/unserved.js';
+import { startScheduledPublisher } from './scheduler.js';
+
+export async function buildRealmApp(ctx: RealmContext, allowedOrigins: () => string[]): Promise<{ app: FastifyInstance; io: SocketServer }> {
+  const app = await createHttpApp({ logger: ctx.logger, allowedOrigins });
+  await app.register(multipart, { limits: { fileSize: UPLOAD_LIMIT_BYTES, files: 1, fields: 5 } });
+  registerServerInfoRoutes(app, ctx);
+  registerAuthRoutes(app, ctx);
+  registerUserRoutes(app, ctx);
+  registerRoleRoutes(app, ctx);
+  registerProfileRoutes(app, ctx);
+  registerChannelRoutes(app, ctx);
+  registerCategoryRoutes(app, ctx);
+  registerMessageRoutes(app, ctx);
+  registerThreadRoutes(app, ctx);
+  registerUploadRoutes(app, ctx);
+  registerEmbedRoutes(app, ctx);
+  registerInviteRoutes(app, ctx);
+  registerAdminSettingsRoutes(app, ctx);
+  registerUnservedRealmRoutes(app, ctx);
+  const io = attachRealmSockets(ctx, app.server, allowedOrigins);
+  ctx.io = io;
+  const stopPublisher = startScheduledPublisher(ctx);
+  app.addHook('onClose', async () => stopPublisher());
+  return { app, io };
+}

@@ -1,0 +1,72 @@
+import type { FastifyInstance } from 'fastify';
+import { z } from 'zod';
+import { parseInput } from '../../shared/validate.js';
+import { requireMember, requirePermission } from '../access.js';
+import type { RealmContext } from '../context.js';
+import { hasPermission } from '../permissions.js';
+import { readSettings, writeSettings } from '../store/settings.js';
+import { forbidden } from '../../shared/http-error.js';
+import { serverInfo } from './server-info.js';
+import { uploadPath } from '../store/uploads.js';
+import { readFilePart, storeUpload } from '../upload-store.js';
+
+const imageRef = z.string().max(1000).regex(/^(\/uploads\/|https?:\/\/)/, 'must be an upload path or an http(s) address').nullish();
+const settingsBody = z.object({
+  name: z.string().trim().min(2).max(50).optional(),
+  description: z.string().max(200).optional(),
+  registrationOpen: z.boolean().optional(),
+  mentionAlias: z.string().trim().min(1).max(20).optional(),
+  mediaMaxMb: z.number().int().min(1).max(980).optional(),
+  avatarMaxMb: z.number().int().min(1).max(50).optional(),
+  maxPins: z.number().int().min(50).max(1000).optional(),
+  serverIcon: imageRef,
+  serverBanner: imageRef,
+}).loose();
+
+export function registerAdminSettingsRoutes(app: FastifyInstance, ctx: RealmContext) {
+  app.get('/api/admin/settings', async (request) => {
+    requirePermission(requireMember(ctx, request), 'MANAGE_ROLES');
+    return readSettings(ctx.db);
+  });
+
+  app.put('/api/admin/settings', async (request) => {
+    const member = requireMember(ctx, request);
+    requirePermission(member, 'MANAGE_ROLES');
+    const body = parseInput(settingsBody, request.body);
+    const current = readSettings(ctx.db);
+    if (body.registrationOpen !== undefined && body.registrationOpen !== current.registrationOpen && !hasPermission(member.base, 'TOGGLE_LOCAL_REGISTERING')) {
+      throw forbidden('Missing permission: TOGGLE_LOCAL_REGISTERING');
+    }
+    writeSettings(ctx.db, {
+      name: body.name,
+      description: body.description,
+      registrationOpen: body.registrationOpen,
+      mentionAlias: body.mentionAlias ? (body.mentionAlias.startsWith('@') ? body.mentionAlias : `@${body.mentionAlias}`) : undefined,
+      mediaMaxMb: body.mediaMaxMb,
+      avatarMaxMb: body.avatarMaxMb,
+      maxPins: body.maxPins,
+      serverIcon: body.serverIcon,
+      serverBanner: body.serverBanner,
+    });
+    ctx.io?.emit('server:info', serverInfo(ctx));
+    return readSettings(ctx.db);
+  });
+
+  for (const [path, key] of [['server-icon', 'serverIcon'], ['server-banner', 'serverBanner']] as const) {
+    app.post(`/api/admin/${path}`, async (request) => {
+      const member = requireMember(ctx, request);
+      requirePermission(member, 'MANAGE_ROLES');
+      const part = await readFilePart(request, readSettings(ctx.db).avatarMaxMb * 1024 * 1024);
+      const upload = await storeUpload(ctx, member, 'server', part, { imagesOnly: true });
+      writeSettings(ctx.db, { [key]: uploadPath(upload) });
+      ctx.io?.emit('server:info', serverInfo(ctx));
+      return { [key]: uploadPath(upload), url: uploadPath(upload) };
+    });
+    app.delete(`/api/admin/${path}`, async (request) => {
+      requirePermission(requireMember(ctx, request), 'MANAGE_ROLES');
+      writeSettings(ctx.db, { [key]: null });
+      ctx.io?.emit('server:info', serverInfo(ctx));
+      return { [key]: null };
+    });
+  }
+}

@@ -1,0 +1,111 @@
+import type { FastifyInstance } from 'fastify';
+import { z } from 'zod';
+import { nowSeconds } from '../../shared/database.js';
+import { conflict, forbidden, HttpError, unauthorized } from '../../shared/http-error.js';
+import { hashPassword, verifyPassword } from '../../shared/passwords.js';
+import { inviteCodeSchema, passwordSchema, usernameSchema } from '../../shared/schemas.js';
+import { parseInput } from '../../shared/validate.js';
+import { loadMember, requireMember } from '../access.js';
+import { verifyCentralToken } from '../central-client.js';
+import type { RealmContext } from '../context.js';
+import { disconnectUser, notifyPresence } from '../realtime.js';
+import { consumeOwnerSetupToken, hasOwnerSetupToken, matchesOwnerSetupToken } from '../store/owner-setup.js';
+import { readSettings } from '../store/settings.js';
+import { findUserByCentralId, findUserById, findUserByName, freeUsername, hasOwner, insertUser } from '../store/users.js';
+import { authAnswer, issueRealmToken, userView } from '../views.js';
+
+const registerBody = z.object({ username: usernameSchema, password: passwordSchema });
+const loginBody = z.object({ username: z.string().min(1).max(64), password: z.string().min(1).max(256) });
+const centralBody = z.object({ token: z.string().min(1).max(4096), inviteCode: inviteCodeSchema.nullish() });
+const claimBody = z.object({ token: z.string().min(1).max(200) });
+
+export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
+  app.post('/api/auth/register', async (request) => {
+    const body = parseInput(registerBody, request.body);
+    const settings = readSettings(ctx.db);
+    if (!settings.registrationOpen || settings.mode === 'central_only') throw forbidden('Registration is closed on this server');
+    if (findUserByName(ctx.db, body.username)) throw conflict('Username is already taken');
+    const passwordHash = await hashPassword(body.password);
+    const id = ctx.db.transaction(() => {
+      if (findUserByName(ctx.db, body.username)) throw conflict('Username is already taken');
+      return insertUser(ctx.db, { username: body.username, passwordHash, accountType: 'local', createdAt: nowSeconds() });
+    })();
+    return authAnswer(ctx, findUserById(ctx.db, id)!);
+  });
+
+  app.post('/api/auth/login', async (request) => {
+    const body = parseInput(loginBody, request.body);
+    if (readSettings(ctx.db).mode === 'central_only') throw forbidden('This server only accepts Wrenhold accounts');
+    const failureKey = body.username.toLowerCase();
+    if (ctx.loginFailures.isBlocked(failureKey)) throw new HttpError(429, 'Too many failed attempts. Wait a few minutes and try again.');
+    const user = findUserByName(ctx.db, body.username);
+    const passwordOk = await verifyPassword(body.password, user?.account_type === 'local' ? user.password_hash : null);
+    if (!user || !passwordOk) {
+      ctx.loginFailures.recordFailure(failureKey);
+      throw unauthorized('Invalid username or password');
+    }
+    ctx.loginFailures.clear(failureKey);
+    if (user.banned) throw forbidden('Banned from server');
+    if (user.left_at !== null) ctx.db.prepare('UPDATE users SET left_at = NULL WHERE id = ?').run(user.id);
+    return authAnswer(ctx, findUserById(ctx.db, user.id)!);
+  });
+
+  app.post('/api/auth/central', async (request) => {
+    const body = parseInput(centralBody, request.body);
+    if (readSettings(ctx.db).mode === 'decentral_only') {
+      throw forbidden('Server your attempting to connect to is Decentralized Only, login/register directly with that server.');
+    }
+    const verdict = await verifyCentralToken(ctx.centralUrl(), body.token);
+    if (verdict.kind === 'unreachable') throw new HttpError(503, 'Could not reach Wrenhold auth server.');
+    if (verdict.kind === 'invalid') throw unauthorized('invalid token');
+    const existing = findUserByCentralId(ctx.db, verdict.id);
+    if (existing?.banned) throw forbidden('You were removed from this server.');
+    const userId = ctx.db.transaction(() => {
+      if (existing) {
+        ctx.db.prepare('UPDATE users SET left_at = NULL WHERE id = ?').run(existing.id);
+        return existing.id;
+      }
+      return insertUser(ctx.db, {
+        username: freeUsername(ctx.db, verdict.username, `c${verdict.id}`),
+        passwordHash: null,
+        accountType: 'central',
+        centralUserId: verdict.id,
+        displayName: verdict.displayName,
+        createdAt: nowSeconds(),
+      });
+    })();
+    return authAnswer(ctx, findUserById(ctx.db, userId)!);
+  });
+
+  app.get('/api/auth/me', async (request) => {
+    const member = requireMember(ctx, request);
+    return { token: issueRealmToken(ctx, member), user: userView(ctx.db, member), ...userView(ctx.db, member) };
+  });
+
+  app.post('/api/auth/leave', async (request) => {
+    const member = requireMember(ctx, request);
+    if (member.isOwner) throw forbidden('The owner cannot leave the server');
+    ctx.db.transaction(() => {
+      ctx.db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(member.user.id);
+      ctx.db.prepare('UPDATE users SET left_at = ?, view_as_role_id = NULL WHERE id = ?').run(nowSeconds(), member.user.id);
+    })();
+    disconnectUser(ctx, member.user.id);
+    notifyPresence(ctx);
+    return { ok: true };
+  });
+
+  app.get('/api/auth/needs-admin', async () => ({ needsAdmin: !hasOwner(ctx.db) && hasOwnerSetupToken(ctx.db) }));
+
+  app.post('/api/auth/claim-admin', async (request) => {
+    const member = requireMember(ctx, request);
+    const body = parseInput(claimBody, request.body);
+    if (hasOwner(ctx.db)) throw conflict('This server already has an owner');
+    if (!matchesOwnerSetupToken(ctx.db, body.token)) throw forbidden('Invalid admin token');
+    ctx.db.transaction(() => {
+      ctx.db.prepare('UPDATE users SET is_owner = 1 WHERE id = ?').run(member.user.id);
+      consumeOwnerSetupToken(ctx.db);
+    })();
+    const user = findUserById(ctx.db, member.user.id)!;
+    return { token: issueRealmToken(ctx, loadMember(ctx.db, user)), user: userView(ctx.db, loadMember(ctx.db, user)) };
+  });
+}

@@ -1,0 +1,79 @@
+import type { FastifyInstance } from 'fastify';
+import { z } from 'zod';
+import { notFound } from '../../shared/http-error.js';
+import { idParam, parseInput } from '../../shared/validate.js';
+import { requireMember, requirePermission } from '../access.js';
+import type { RealmContext } from '../context.js';
+import { overwriteListSchema, toOverwrites } from '../overwrite-input.js';
+import { broadcastChannelLists, notifyPermissionsChanged } from '../realtime.js';
+import { CategoryRow, findCategory, listCategories, publicOverwrites, readOverwrites, replaceOverwrites } from '../store/channels.js';
+
+const createBody = z.object({ name: z.string().trim().min(1).max(100) });
+const updateBody = z.object({ name: z.string().trim().min(1).max(100).optional(), position: z.number().int().min(0).max(100000).optional() });
+
+function existingCategory(ctx: RealmContext, id: number): CategoryRow {
+  const category = findCategory(ctx.db, id);
+  if (!category) throw notFound('Category not found');
+  return category;
+}
+
+export function registerCategoryRoutes(app: FastifyInstance, ctx: RealmContext) {
+  app.get('/api/categories', async (request) => {
+    requireMember(ctx, request);
+    return listCategories(ctx.db);
+  });
+
+  app.post('/api/categories', async (request, reply) => {
+    const member = requireMember(ctx, request);
+    requirePermission(member, 'MANAGE_CHANNELS');
+    const body = parseInput(createBody, request.body);
+    const position = (ctx.db.prepare('SELECT COALESCE(MAX(position), -1) + 1 AS next FROM categories').get() as { next: number }).next;
+    const result = ctx.db.prepare('INSERT INTO categories (name, position) VALUES (?, ?)').run(body.name, position);
+    broadcastChannelLists(ctx);
+    reply.status(201);
+    return findCategory(ctx.db, Number(result.lastInsertRowid));
+  });
+
+  app.patch('/api/categories/:id', async (request) => {
+    const member = requireMember(ctx, request);
+    requirePermission(member, 'MANAGE_CHANNELS');
+    const { id } = parseInput(idParam, request.params);
+    const category = existingCategory(ctx, id);
+    const body = parseInput(updateBody, request.body);
+    ctx.db.prepare('UPDATE categories SET name = ?, position = ? WHERE id = ?').run(body.name ?? category.name, body.position ?? category.position, id);
+    broadcastChannelLists(ctx);
+    return findCategory(ctx.db, id);
+  });
+
+  app.delete('/api/categories/:id', async (request) => {
+    const member = requireMember(ctx, request);
+    requirePermission(member, 'MANAGE_CHANNELS');
+    const { id } = parseInput(idParam, request.params);
+    existingCategory(ctx, id);
+    ctx.db.transaction(() => {
+      ctx.db.prepare("DELETE FROM overwrites WHERE scope_type = 'category' AND scope_id = ?").run(id);
+      ctx.db.prepare('UPDATE channels SET category_id = NULL WHERE category_id = ?').run(id);
+      ctx.db.prepare('DELETE FROM categories WHERE id = ?').run(id);
+    })();
+    broadcastChannelLists(ctx);
+    return { ok: true };
+  });
+
+  app.get('/api/categories/:id/permissions', async (request) => {
+    const member = requireMember(ctx, request);
+    requirePermission(member, 'MANAGE_ROLES');
+    const { id } = parseInput(idParam, request.params);
+    existingCategory(ctx, id);
+    return { overwrites: publicOverwrites(readOverwrites(ctx.db, 'category', id)) };
+  });
+
+  app.put('/api/categories/:id/permissions', async (request) => {
+    const member = requireMember(ctx, request);
+    requirePermission(member, 'MANAGE_ROLES');
+    const { id } = parseInput(idParam, request.params);
+    existingCategory(ctx, id);
+    replaceOverwrites(ctx.db, 'category', id, toOverwrites(ctx, parseInput(overwriteListSchema, request.body)));
+    notifyPermissionsChanged(ctx);
+    return { overwrites: publicOverwrites(readOverwrites(ctx.db, 'category', id)) };
+  });
+}

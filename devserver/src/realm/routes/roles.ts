@@ -1,0 +1,225 @@
+import type { FastifyInstance } from 'fastify';
+import { z } from 'zod';
+import { nowSeconds } from '../../shared/database.js';
+import { badRequest, forbidden, notFound } from '../../shared/http-error.js';
+import { idParam, parseInput } from '../../shared/validate.js';
+import { Member, requireMember, requirePermission } from '../access.js';
+import type { RealmContext } from '../context.js';
+import { flag, fromNumber, toNumber } from '../permissions.js';
+import { disconnectUser, notifyPermissionsChanged, notifyPresence } from '../realtime.js';
+import { findRole, listRoles, publicRole, RoleRow } from '../store/roles.js';
+import { findUserById, UserRow } from '../store/users.js';
+
+const bitSet = z.union([z.number().int().min(0).max(2 ** 49 - 1), z.string().regex(/^\d{1,16}$/)]).transform((value) => fromNumber(BigInt(value)));
+const color = z.string().regex(/^#[0-9a-fA-F]{6}$/).nullish();
+const flagValue = z.union([z.boolean(), z.literal(0), z.literal(1)]).transform(Number);
+const roleFields = {
+  name: z.string().trim().min(1).max(100),
+  color,
+  permissions: bitSet.optional(),
+  mentionable: flagValue.optional(),
+  hoist: flagValue.optional(),
+  categoryId: z.coerce.number().int().positive().nullish(),
+  style_type: z.enum(['solid', 'gradient', 'holographic']).optional(),
+  style_colors: z.array(z.string().regex(/^#[0-9a-fA-F]{6}$/)).max(3).nullish(),
+  position: z.number().int().min(1).max(1000).optional(),
+};
+const createBody = z.object(roleFields);
+const updateBody = z.object({ ...roleFields, name: roleFields.name.optional() });
+const viewAsBody = z.object({ roleId: z.coerce.number().int().positive() });
+const assignBody = z.object({ roleIds: z.array(z.coerce.number().int().positive()).max(100) });
+const categoryBody = z.object({ name: z.string().trim().min(1).max(100) });
+
+/** Highest position among the member's roles; owners stand above every role. */
+function topPosition(ctx: RealmContext, member: Member): number {
+  if (member.isOwner) return Number.MAX_SAFE_INTEGER;
+  let top = 0;
+  for (const roleId of member.roleIds) top = Math.max(top, findRole(ctx.db, roleId)?.position ?? 0);
+  return top;
+}
+
+/** Members manage only roles below their own, and grant only rights they hold themselves. */
+function assertCanManageRole(ctx: RealmContext, member: Member, role: RoleRow): void {
+  if (role.position >= topPosition(ctx, member)) throw forbidden('You can only manage roles below your highest role');
+}
+
+function assertCanGrant(member: Member, permissions: bigint | undefined): void {
+  if (permissions !== undefined && (permissions & ~member.base) !== 0n) throw forbidden('You cannot grant permissions you do not have');
+}
+
+function existingRole(ctx: RealmContext, id: number): RoleRow {
+  const role = findRole(ctx.db, id);
+  if (!role) throw notFound('Role not found');
+  return role;
+}
+
+function targetMember(ctx: RealmContext, member: Member, id: number): UserRow {
+  const user = findUserById(ctx.db, id);
+  if (!user || user.left_at !== null) throw notFound('User not found');
+  if (user.is_owner) throw forbidden('The owner cannot be changed by others');
+  if (user.id === member.user.id) throw badRequest('You cannot do this to yourself');
+  return user;
+}
+
+export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
+  app.get('/api/roles', async (request) => {
+    requireMember(ctx, request);
+    const all = (request.query as Record<string, unknown> | undefined)?.all === '1';
+    return listRoles(ctx.db).filter((role) => all || !role.is_default).map(publicRole);
+  });
+
+  app.post('/api/roles/view-as', async (request) => {
+    const member = requireMember(ctx, request);
+    requirePermission(member, 'MANAGE_ROLES');
+    const { roleId } = parseInput(viewAsBody, request.body);
+    existingRole(ctx, roleId);
+    ctx.db.prepare('UPDATE users SET view_as_role_id = ? WHERE id = ?').run(roleId, member.user.id);
+    return { ok: true, viewAsRole: roleId };
+  });
+
+  app.delete('/api/roles/view-as', async (request) => {
+    const member = requireMember(ctx, request);
+    ctx.db.prepare('UPDATE users SET view_as_role_id = NULL WHERE id = ?').run(member.user.id);
+    return { ok: true, viewAsRole: null };
+  });
+
+  app.get('/api/admin/roles', async (request) => {
+    requirePermission(requireMember(ctx, request), 'MANAGE_ROLES');
+    return listRoles(ctx.db).map(publicRole);
+  });
+
+  app.post('/api/admin/roles', async (request, reply) => {
+    const member = requireMember(ctx, request);
+    requirePermission(member, 'MANAGE_ROLES');
+    const body = parseInput(createBody, request.body);
+    assertCanGrant(member, body.permissions);
+    const below = Math.max(1, Math.min(body.position ?? 1, topPosition(ctx, member) - 1));
+    if (below >= topPosition(ctx, member)) throw forbidden('There is no room for a new role below your highest role');
+    const result = ctx.db
+      .prepare(
+        `INSERT INTO roles (name, color, permissions, position, mentionable, hoist, category_id, style_type, style_colors)
+         VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+      )
+      .run(body.name, body.color ?? null, toNumber(body.permissions ?? 0n), below, body.mentionable ?? 0, body.hoist ?? 0,
+        body.categoryId ?? null, body.style_type ?? 'solid', body.style_colors ? JSON.stringify(body.style_colors) : null);
+    notifyPermissionsChanged(ctx);
+    reply.status(201);
+    return publicRole(findRole(ctx.db, Number(result.lastInsertRowid))!);
+  });
+
+  app.put('/api/admin/roles/:id', async (request) => {
+    const member = requireMember(ctx, request);
+    requirePermission(member, 'MANAGE_ROLES');
+    const { id } = parseInput(idParam, request.params);
+    const role = existingRole(ctx, id);
+    if (!role.is_default) assertCanManageRole(ctx, member, role);
+    const body = parseInput(updateBody, request.body);
+    assertCanGrant(member, body.permissions);
+    if (body.position !== undefined && !role.is_default && body.position >= topPosition(ctx, member)) {
+      throw forbidden('You can only place roles below your highest role');
+    }
+    ctx.db
+      .prepare(
+        `UPDATE roles SET name = ?, color = ?, permissions = ?, position = ?, mentionable = ?, hoist = ?, category_id = ?, style_type = ?, style_colors = ?
+         WHERE id = ?`,
+      )
+      .run(
+        body.name ?? role.name,
+        body.color !== undefined ? body.color : role.color,
+        body.permissions !== undefined ? toNumber(body.permissions) : role.permissions,
+        role.is_default ? 0 : body.position ?? role.position,
+        body.mentionable ?? role.mentionable,
+        body.hoist ?? role.hoist,
+        body.categoryId !== undefined ? body.categoryId : role.category_id,
+        body.style_type ?? role.style_type,
+        body.style_colors !== undefined ? (body.style_colors ? JSON.stringify(body.style_colors) : null) : role.style_colors,
+        id,
+      );
+    notifyPermissionsChanged(ctx);
+    return publicRole(findRole(ctx.db, id)!);
+  });
+
+  app.delete('/api/admin/roles/:id', async (request) => {
+    const member = requireMember(ctx, request);
+    requirePermission(member, 'MANAGE_ROLES');
+    const { id } = parseInput(idParam, request.params);
+    const role = existingRole(ctx, id);
+    if (role.is_default) throw badRequest('The default role cannot be deleted');
+    assertCanManageRole(ctx, member, role);
+    ctx.db.transaction(() => {
+      ctx.db.prepare("DELETE FROM overwrites WHERE target_type = 'role' AND target_id = ?").run(id);
+      ctx.db.prepare('UPDATE users SET view_as_role_id = NULL WHERE view_as_role_id = ?').run(id);
+      ctx.db.prepare('DELETE FROM roles WHERE id = ?').run(id);
+    })();
+    notifyPermissionsChanged(ctx);
+    return { ok: true };
+  });
+
+  app.get('/api/admin/role-categories', async (request) => {
+    requirePermission(requireMember(ctx, request), 'MANAGE_ROLES');
+    return ctx.db.prepare('SELECT * FROM role_categories ORDER BY position, id').all();
+  });
+
+  app.post('/api/admin/role-categories', async (request, reply) => {
+    requirePermission(requireMember(ctx, request), 'MANAGE_ROLES');
+    const body = parseInput(categoryBody, request.body);
+    const result = ctx.db.prepare('INSERT INTO role_categories (name, position) VALUES (?, (SELECT COALESCE(MAX(position), -1) + 1 FROM role_categories))').run(body.name);
+    reply.status(201);
+    return ctx.db.prepare('SELECT * FROM role_categories WHERE id = ?').get(Number(result.lastInsertRowid));
+  });
+
+  app.put('/api/admin/users/:id/roles', async (request) => {
+    const member = requireMember(ctx, request);
+    requirePermission(member, 'MANAGE_ROLES');
+    const { id } = parseInput(idParam, request.params);
+    const user = findUserById(ctx.db, id);
+    if (!user || user.left_at !== null) throw notFound('User not found');
+    const { roleIds } = parseInput(assignBody, request.body);
+    const wanted = new Set(roleIds.map((roleId) => existingRole(ctx, roleId)).filter((role) => !role.is_default).map((role) => role.id));
+    const current = new Set((ctx.db.prepare('SELECT role_id FROM user_roles WHERE user_id = ?').all(id) as { role_id: number }[]).map((row) => row.role_id));
+    // Only the roles that change hands need to be below the acting member.
+    for (const roleId of [...wanted, ...current]) {
+      if (wanted.has(roleId) !== current.has(roleId)) assertCanManageRole(ctx, member, findRole(ctx.db, roleId)!);
+    }
+    ctx.db.transaction(() => {
+      ctx.db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(id);
+      const insert = ctx.db.prepare('INSERT INTO user_roles (user_id, role_id) VALUES (?, ?)');
+      for (const roleId of wanted) insert.run(id, roleId);
+    })();
+    notifyPermissionsChanged(ctx);
+    return { ok: true, roleIds: [...wanted] };
+  });
+
+  app.post('/api/admin/users/:id/kick', async (request) => {
+    const member = requireMember(ctx, request);
+    requirePermission(member, 'KICK_MEMBER');
+    const { id } = parseInput(idParam, request.params);
+    const user = targetMember(ctx, member, id);
+    ctx.db.transaction(() => {
+      ctx.db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(user.id);
+      ctx.db.prepare('UPDATE users SET left_at = ? WHERE id = ?').run(nowSeconds(), user.id);
+    })();
+    disconnectUser(ctx, user.id, 'You were kicked from this server.');
+    notifyPresence(ctx);
+    return { ok: true };
+  });
+
+  app.post('/api/admin/users/:id/ban', async (request) => {
+    const member = requireMember(ctx, request);
+    requirePermission(member, 'BAN_MEMBER');
+    const { id } = parseInput(idParam, request.params);
+    const user = targetMember(ctx, member, id);
+    if (member.base & flag('ADMINISTRATOR') && !member.isOwner) {
+      const targetIsAdmin = [...ctx.db.prepare('SELECT role_id FROM user_roles WHERE user_id = ?').all(user.id) as { role_id: number }[]]
+        .some((row) => fromNumber(findRole(ctx.db, row.role_id)?.permissions) & flag('ADMINISTRATOR'));
+      if (targetIsAdmin) throw forbidden('Only the owner can ban an administrator');
+    }
+    ctx.db.transaction(() => {
+      ctx.db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(user.id);
+      ctx.db.prepare('UPDATE users SET banned = 1, left_at = ? WHERE id = ?').run(nowSeconds(), user.id);
+    })();
+    disconnectUser(ctx, user.id, 'You were removed from this server.');
+    notifyPresence(ctx);
+    return { ok: true };
+  });
+}

@@ -1,0 +1,163 @@
+import type { Migration } from '../shared/database.js';
+
+export const realmMigrations: Migration[] = [
+  (db) => {
+    db.exec(`
+      CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+      CREATE TABLE users (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        username TEXT NOT NULL UNIQUE COLLATE NOCASE,
+        password_hash TEXT,
+        account_type TEXT NOT NULL CHECK (account_type IN ('local', 'central')),
+        central_user_id INTEGER UNIQUE,
+        is_owner INTEGER NOT NULL DEFAULT 0,
+        display_name TEXT,
+        avatar TEXT,
+        banner TEXT,
+        bio TEXT,
+        status TEXT NOT NULL DEFAULT 'online',
+        custom_status_text TEXT,
+        onboarding_completed INTEGER NOT NULL DEFAULT 1,
+        view_as_role_id INTEGER,
+        left_at INTEGER,
+        banned INTEGER NOT NULL DEFAULT 0,
+        created_at INTEGER NOT NULL
+      );
+      CREATE TABLE role_categories (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        name TEXT NOT NULL,
+        position INTEGER NOT NULL DEFAULT 0
+      );
+      CREATE TABLE roles (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        name TEXT NOT NULL,
+        color TEXT,
+        permissions INTEGER NOT NULL DEFAULT 0,
+        position INTEGER NOT NULL DEFAULT 0,
+        is_default INTEGER NOT NULL DEFAULT 0,
+        mentionable INTEGER NOT NULL DEFAULT 0,
+        hoist INTEGER NOT NULL DEFAULT 0,
+        category_id INTEGER REFERENCES role_categories(id) ON DELETE SET NULL,
+        icon TEXT,
+        style_type TEXT NOT NULL DEFAULT 'solid',
+        style_colors TEXT
+      );
+      CREATE TABLE user_roles (
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        role_id INTEGER NOT NULL REFERENCES roles(id) ON DELETE CASCADE,
+        PRIMARY KEY (user_id, role_id)
+      );
+      CREATE TABLE categories (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        name TEXT NOT NULL,
+        position INTEGER NOT NULL DEFAULT 0
+      );
+      CREATE TABLE channels (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        name TEXT NOT NULL,
+        description TEXT NOT NULL DEFAULT '',
+        type TEXT NOT NULL,
+        category_id INTEGER REFERENCES categories(id) ON DELETE SET NULL,
+        position INTEGER NOT NULL DEFAULT 0,
+        nsfw INTEGER NOT NULL DEFAULT 0,
+        slowmode INTEGER NOT NULL DEFAULT 0,
+        settings TEXT NOT NULL DEFAULT '{}',
+        created_at INTEGER NOT NULL
+      );
+      CREATE TABLE overwrites (
+        scope_type TEXT NOT NULL CHECK (scope_type IN ('channel', 'category')),
+        scope_id INTEGER NOT NULL,
+        target_type TEXT NOT NULL CHECK (target_type IN ('role', 'user')),
+        target_id INTEGER NOT NULL,
+        allow INTEGER NOT NULL DEFAULT 0,
+        deny INTEGER NOT NULL DEFAULT 0,
+        PRIMARY KEY (scope_type, scope_id, target_type, target_id)
+      );
+      CREATE TABLE threads (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        channel_id INTEGER NOT NULL REFERENCES channels(id) ON DELETE CASCADE,
+        parent_message_id INTEGER,
+        name TEXT NOT NULL,
+        created_by INTEGER NOT NULL REFERENCES users(id),
+        created_at INTEGER NOT NULL,
+        archived INTEGER NOT NULL DEFAULT 0,
+        last_message_at INTEGER
+      );
+      CREATE TABLE messages (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        channel_id INTEGER NOT NULL REFERENCES channels(id) ON DELETE CASCADE,
+        thread_id INTEGER REFERENCES threads(id) ON DELETE CASCADE,
+        user_id INTEGER NOT NULL REFERENCES users(id),
+        content TEXT NOT NULL DEFAULT '',
+        edited INTEGER NOT NULL DEFAULT 0,
+        embeds_enabled INTEGER NOT NULL DEFAULT 1,
+        message_type TEXT NOT NULL DEFAULT 'user',
+        system_type TEXT,
+        attachments TEXT NOT NULL DEFAULT '[]',
+        voice_expires_at INTEGER,
+        reply_to INTEGER,
+        nsfw_tags TEXT NOT NULL DEFAULT '[]',
+        client_nonce TEXT,
+        created_at INTEGER NOT NULL
+      );
+      CREATE INDEX messages_by_channel ON messages (channel_id, thread_id, id);
+      CREATE TABLE reactions (
+        message_id INTEGER NOT NULL REFERENCES messages(id) ON DELETE CASCADE,
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        emoji TEXT NOT NULL,
+        created_at INTEGER NOT NULL,
+        PRIMARY KEY (message_id, user_id, emoji)
+      );
+      CREATE TABLE pins (
+        channel_id INTEGER NOT NULL REFERENCES channels(id) ON DELETE CASCADE,
+        message_id INTEGER NOT NULL REFERENCES messages(id) ON DELETE CASCADE,
+        pinned_by INTEGER NOT NULL REFERENCES users(id),
+        pinned_at INTEGER NOT NULL,
+        PRIMARY KEY (channel_id, message_id)
+      );
+      CREATE TABLE channel_prefs (
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        channel_id INTEGER NOT NULL REFERENCES channels(id) ON DELETE CASCADE,
+        muted INTEGER NOT NULL DEFAULT 0,
+        last_read_at INTEGER NOT NULL DEFAULT 0,
+        PRIMARY KEY (user_id, channel_id)
+      );
+      CREATE TABLE invites (
+        code TEXT PRIMARY KEY,
+        created_by INTEGER NOT NULL REFERENCES users(id),
+        max_uses INTEGER,
+        uses INTEGER NOT NULL DEFAULT 0,
+        expires_at INTEGER,
+        created_at INTEGER NOT NULL
+      );
+      CREATE TABLE uploads (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        user_id INTEGER NOT NULL REFERENCES users(id),
+        stored_name TEXT NOT NULL UNIQUE,
+        original_name TEXT NOT NULL,
+        mime TEXT NOT NULL,
+        size INTEGER NOT NULL,
+        created_at INTEGER NOT NULL
+      );
+      CREATE TABLE notification_grants (
+        id TEXT PRIMARY KEY,
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        central_user_id INTEGER NOT NULL,
+        grant_json TEXT NOT NULL,
+        created_at INTEGER NOT NULL
+      );
+    `);
+  },
+  (db) => {
+    // Uploads now live in folders by purpose; earlier rows were all chat attachments.
+    db.exec(`ALTER TABLE uploads ADD COLUMN folder TEXT NOT NULL DEFAULT 'chat'`);
+  },
+  (db) => {
+    // A scheduled message stays unpublished (invisible to others) until its time comes.
+    db.exec(`
+      ALTER TABLE messages ADD COLUMN scheduled_at INTEGER;
+      ALTER TABLE messages ADD COLUMN published INTEGER NOT NULL DEFAULT 1;
+      CREATE INDEX messages_waiting ON messages (scheduled_at) WHERE published = 0;
+    `);
+  },
+];

@@ -1,0 +1,160 @@
+import type { Socket } from 'socket.io';
+import { z } from 'zod';
+import { nowSeconds } from '../../shared/database.js';
+import { canInChannel, channelPermissions, Member } from '../access.js';
+import type { RealmContext } from '../context.js';
+import { hasPermission } from '../permissions.js';
+import { emitToChannelViewers } from '../realtime.js';
+import { ChannelRow, findChannel } from '../store/channels.js';
+import { Attachment, findMessageRow, insertMessage, messageJson, MessageRow, reactionsOf } from '../store/messages.js';
+import { findUploadByUrl } from '../store/uploads.js';
+import { onEvent, SocketRefusal } from './handler.js';
+
+const id = z.coerce.number().int().positive();
+const sendSchema = z.object({
+  channelId: id,
+  content: z.string().max(4000).default(''),
+  attachments: z.array(z.object({ url: z.string().max(500) }).loose()).max(10).default([]),
+  threadId: id.nullish(),
+  replyToId: id.nullish(),
+  forwardFromId: id.nullish(),
+  nsfwTags: z.array(z.string().max(32)).max(20).default([]),
+  voice_expires_at: z.number().int().positive().nullish(),
+  scheduled_at: z.number().int().nullish(),
+  client_nonce: z.string().max(64).nullish(),
+});
+const editSchema = z.object({ messageId: id, content: z.string().min(1).max(4000) });
+const deleteSchema = z.object({ messageId: id });
+const reactSchema = z.object({ messageId: id, emoji: z.string().min(1).max(64) });
+
+const MAX_SCHEDULE_SECONDS = 30 * 24 * 3600;
+
+const refuse = (message: string): never => {
+  throw new SocketRefusal(message);
+};
+
+function channelOf(ctx: RealmContext, member: Member, channelId: number): ChannelRow {
+  const channel = findChannel(ctx.db, channelId);
+  if (!channel || !canInChannel(ctx.db, member, channel, 'VIEW_CHANNELS')) refuse('Channel not found');
+  return channel!;
+}
+
+/** A message the member can see, with its channel; other members' ids answer like missing ones. */
+function visibleMessage(ctx: RealmContext, member: Member, messageId: number): { row: MessageRow; channel: ChannelRow } {
+  const row = findMessageRow(ctx.db, messageId);
+  if (!row || (!row.published && row.user_id !== member.user.id)) refuse('Message not found');
+  const channel = findChannel(ctx.db, row!.channel_id);
+  if (!channel || !canInChannel(ctx.db, member, channel, 'READ_CHAT_HISTORY')) refuse('Message not found');
+  return { row: row!, channel: channel! };
+}
+
+/** Attachments must be uploads of the sender on this realm; their type and size come from our records. */
+function ownAttachments(ctx: RealmContext, member: Member, given: { url: string }[]): Attachment[] {
+  return given.map(({ url }) => {
+    const upload = findUploadByUrl(ctx.db, url);
+    if (!upload || upload.user_id !== member.user.id) refuse('Attachment is not an upload of yours');
+    return { url: `/uploads/chat/${upload!.stored_name}`, mime: upload!.mime, size: upload!.size, thumbnailUrl: null };
+  });
+}
+
+/** Changes to a message not yet published go to its author only. */
+function announce(ctx: RealmContext, row: MessageRow, event: string, payload: unknown): void {
+  if (row.published) emitToChannelViewers(ctx, row.channel_id, event, payload);
+  else ctx.io?.to(`user:${row.user_id}`).emit(event, payload);
+}
+
+function checkSlowmode(ctx: RealmContext, member: Member, channel: ChannelRow, now: number): void {
+  if (channel.slowmode <= 0 || hasPermission(channelPermissions(ctx.db, member, channel), 'BYPASS_SLOWMODE')) return;
+  const last = ctx.db
+    .prepare('SELECT MAX(created_at) AS at FROM messages WHERE channel_id = ? AND user_id = ?')
+    .get(channel.id, member.user.id) as { at: number | null };
+  if (last.at !== null && now - last.at < channel.slowmode) refuse(`Slow mode is on: wait ${channel.slowmode - (now - last.at)}s`);
+}
+
+export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
+  onEvent(ctx, socket, 'message:send', sendSchema, (payload, member) => {
+    const channel = channelOf(ctx, member, payload.channelId);
+    const now = nowSeconds();
+    const scheduledAt = payload.scheduled_at ?? null;
+    if (scheduledAt !== null) {
+      if (!canInChannel(ctx.db, member, channel, 'SCHEDULE_MESSAGES')) refuse('Missing permission: SCHEDULE_MESSAGES');
+      if (scheduledAt <= now || scheduledAt > now + MAX_SCHEDULE_SECONDS) refuse('Scheduled time must be in the future and within 30 days');
+    }
+    const threadId = payload.threadId ?? null;
+    if (threadId !== null) {
+      const thread = ctx.db.prepare('SELECT channel_id, archived FROM threads WHERE id = ?').get(threadId) as
+        | { channel_id: number; archived: number }
+        | undefined;
+      if (!thread || thread.channel_id !== channel.id) refuse('Thread not found');
+      if (thread!.archived) refuse('Thread is archived');
+      if (!canInChannel(ctx.db, member, channel, 'SEND_MESSAGES_IN_THREADS')) refuse('Missing permission: SEND_MESSAGES_IN_THREADS');
+    } else if (!canInChannel(ctx.db, member, channel, 'SEND_MESSAGES')) {
+      refuse('Missing permission: SEND_MESSAGES');
+    }
+    if (payload.attachments.length && !canInChannel(ctx.db, member, channel, 'ATTACH_FILES')) refuse('Missing permission: ATTACH_FILES');
+    const attachments = ownAttachments(ctx, member, payload.attachments);
+    const content = payload.content.trim();
+    if (!content && attachments.length === 0) refuse('Message is empty');
+    if (payload.replyToId) {
+      const replied = findMessageRow(ctx.db, payload.replyToId);
+      if (!replied || replied.channel_id !== channel.id || !replied.published) refuse('Replied message not found');
+    }
+    checkSlowmode(ctx, member, channel, now);
+    const messageId = insertMessage(ctx.db, {
+      channelId: channel.id,
+      threadId,
+      userId: member.user.id,
+      content,
+      attachments,
+      replyTo: payload.replyToId ?? null,
+      nsfwTags: [...new Set(payload.nsfwTags.map((tag) => tag.trim().toLowerCase()).filter(Boolean))],
+      voiceExpiresAt: payload.voice_expires_at ?? null,
+      clientNonce: payload.client_nonce ?? null,
+      createdAt: now,
+      scheduledAt,
+    });
+    const message = messageJson(ctx.db, messageId)!;
+    if (scheduledAt !== null) {
+      // Only the author learns of it now; everyone gets message:new when it is published.
+      ctx.io?.to(`user:${member.user.id}`).emit('message:scheduled', message);
+      return { ok: true, message };
+    }
+    if (threadId !== null) ctx.db.prepare('UPDATE threads SET last_message_at = ? WHERE id = ?').run(now, threadId);
+    emitToChannelViewers(ctx, channel.id, 'message:new', message);
+    return { ok: true, message };
+  });
+
+  onEvent(ctx, socket, 'message:edit', editSchema, (payload, member) => {
+    const { row } = visibleMessage(ctx, member, payload.messageId);
+    if (row.user_id !== member.user.id) refuse('You can only edit your own messages');
+    ctx.db.prepare('UPDATE messages SET content = ?, edited = 1 WHERE id = ?').run(payload.content, row.id);
+    const update = { messageId: row.id, channelId: row.channel_id, threadId: row.thread_id, content: payload.content, embeds_enabled: row.embeds_enabled };
+    announce(ctx, row, 'message:edited', update);
+    return { ok: true };
+  });
+
+  onEvent(ctx, socket, 'message:delete', deleteSchema, (payload, member) => {
+    const { row, channel } = visibleMessage(ctx, member, payload.messageId);
+    if (row.user_id !== member.user.id && !canInChannel(ctx.db, member, channel, 'MANAGE_MESSAGES')) {
+      refuse('Missing permission: MANAGE_MESSAGES');
+    }
+    ctx.db.prepare('DELETE FROM messages WHERE id = ?').run(row.id);
+    announce(ctx, row, 'message:deleted', { messageId: row.id, channelId: row.channel_id, threadId: row.thread_id });
+    return { ok: true };
+  });
+
+  onEvent(ctx, socket, 'message:react', reactSchema, (payload, member) => {
+    const { row, channel } = visibleMessage(ctx, member, payload.messageId);
+    if (!row.published) refuse('Message is not published yet');
+    const removed = ctx.db
+      .prepare('DELETE FROM reactions WHERE message_id = ? AND user_id = ? AND emoji = ?')
+      .run(row.id, member.user.id, payload.emoji);
+    if (removed.changes === 0) {
+      if (!canInChannel(ctx.db, member, channel, 'ADD_REACTIONS')) refuse('Missing permission: ADD_REACTIONS');
+      ctx.db.prepare('INSERT INTO reactions (message_id, user_id, emoji, created_at) VALUES (?, ?, ?, ?)').run(row.id, member.user.id, payload.emoji, nowSeconds());
+    }
+    const update = { messageId: row.id, channelId: row.channel_id, threadId: row.thread_id, reactions: reactionsOf(ctx.db, row.id) };
+    emitToChannelViewers(ctx, row.channel_id, 'message:reaction:update', update);
+    return { ok: true };
+  });
+}

@@ -1,0 +1,86 @@
+import type { Db } from '../../shared/database.js';
+import { fromNumber, Overwrite, toNumber } from '../permissions.js';
+
+export const CHANNEL_TYPES = ['basic', 'media', 'voice', 'announcement', 'forum', 'theater', 'rules'] as const;
+export type ChannelType = (typeof CHANNEL_TYPES)[number];
+
+export interface ChannelRow {
+  id: number;
+  name: string;
+  description: string;
+  type: ChannelType;
+  category_id: number | null;
+  position: number;
+  nsfw: number;
+  slowmode: number;
+  settings: string;
+  created_at: number;
+}
+
+export interface CategoryRow {
+  id: number;
+  name: string;
+  position: number;
+}
+
+export const DEFAULT_CHANNEL_SETTINGS = {
+  userLimit: 0,
+  bitrate: 64000,
+  videoQualityMode: '720p',
+  defaultFramerate: 60,
+  threadAutoArchive: 1440,
+  threadCooldown: 0,
+  forumLayout: 'user_choice',
+  allowDisplayName: true,
+};
+
+export function findChannel(db: Db, id: number): ChannelRow | undefined {
+  return db.prepare('SELECT * FROM channels WHERE id = ?').get(id) as ChannelRow | undefined;
+}
+
+export function listChannels(db: Db): ChannelRow[] {
+  return db.prepare('SELECT * FROM channels ORDER BY position, id').all() as ChannelRow[];
+}
+
+export function findCategory(db: Db, id: number): CategoryRow | undefined {
+  return db.prepare('SELECT * FROM categories WHERE id = ?').get(id) as CategoryRow | undefined;
+}
+
+export function listCategories(db: Db): CategoryRow[] {
+  return db.prepare('SELECT * FROM categories ORDER BY position, id').all() as CategoryRow[];
+}
+
+export function channelSettings(row: ChannelRow) {
+  let stored: Record<string, unknown> = {};
+  try {
+    stored = JSON.parse(row.settings);
+  } catch {
+    stored = {};
+  }
+  return { ...DEFAULT_CHANNEL_SETTINGS, ...stored, slowmode: row.slowmode, nsfw: Boolean(row.nsfw) };
+}
+
+export type OverwriteScope = 'channel' | 'category';
+
+export function readOverwrites(db: Db, scope: OverwriteScope, scopeId: number): Overwrite[] {
+  const rows = db
+    .prepare('SELECT target_type, target_id, allow, deny FROM overwrites WHERE scope_type = ? AND scope_id = ? ORDER BY target_type, target_id')
+    .all(scope, scopeId) as { target_type: 'role' | 'user'; target_id: number; allow: number; deny: number }[];
+  return rows.map((row) => ({ ...row, allow: fromNumber(row.allow), deny: fromNumber(row.deny) }));
+}
+
+/** Replaces a scope's overwrites; entries with nothing allowed or denied are dropped. */
+export function replaceOverwrites(db: Db, scope: OverwriteScope, scopeId: number, entries: Overwrite[]): void {
+  db.transaction(() => {
+    db.prepare('DELETE FROM overwrites WHERE scope_type = ? AND scope_id = ?').run(scope, scopeId);
+    const insert = db.prepare('INSERT INTO overwrites (scope_type, scope_id, target_type, target_id, allow, deny) VALUES (?, ?, ?, ?, ?, ?)');
+    for (const entry of entries) {
+      if (entry.allow === 0n && entry.deny === 0n) continue;
+      insert.run(scope, scopeId, entry.target_type, entry.target_id, toNumber(entry.allow), toNumber(entry.deny));
+    }
+  })();
+}
+
+export function publicOverwrites(entries: Overwrite[]) {
+  return entries.map((entry) => ({ target_type: entry.target_type, target_id: entry.target_id, allow: toNumber(entry.allow), deny: toNumber(entry.deny) }));
+}

@@ -1,0 +1,30 @@
+import type { Db } from '../../shared/database.js';
+
+export const UPLOAD_FOLDERS = ['chat', 'avatars', 'banners', 'server'] as const;
+export type UploadFolder = (typeof UPLOAD_FOLDERS)[number];
+
+export interface UploadRow {
+  id: number;
+  user_id: number;
+  folder: UploadFolder;
+  stored_name: string;
+  original_name: string;
+  mime: string;
+  size: number;
+  created_at: number;
+}
+
+export const STORED_NAME_PATTERN = /^[A-Za-z0-9_-]{16,64}(\.[a-z0-9]{1,10})?$/;
+
+export const uploadPath = (row: Pick<UploadRow, 'folder' | 'stored_name'>) => `/uploads/${row.folder}/${row.stored_name}`;
+
+/** Finds a chat attachment by the path this realm handed out, alone or behind any origin. */
+export function findUploadByUrl(db: Db, url: string): UploadRow | undefined {
+  const match = /\/uploads\/chat\/([^/?#]+)$/.exec(url);
+  return match ? findUpload(db, 'chat', match[1]) : undefined;
+}
+
+export function findUpload(db: Db, folder: string, storedName: string): UploadRow | undefined {
+  if (!STORED_NAME_PATTERN.test(storedName)) return undefined;
+  return db.prepare('SELECT * FROM uploads WHERE folder = ? AND stored_name = ?').get(folder, storedName) as UploadRow | undefined;
+}

@@ -1,0 +1,69 @@
+import type { Db } from '../../shared/database.js';
+
+export interface UserRow {
+  id: number;
+  username: string;
+  password_hash: string | null;
+  account_type: 'local' | 'central';
+  central_user_id: number | null;
+  is_owner: number;
+  display_name: string | null;
+  avatar: string | null;
+  banner: string | null;
+  bio: string | null;
+  status: string;
+  custom_status_text: string | null;
+  onboarding_completed: number;
+  view_as_role_id: number | null;
+  left_at: number | null;
+  banned: number;
+  created_at: number;
+}
+
+export function findUserById(db: Db, id: number): UserRow | undefined {
+  return db.prepare('SELECT * FROM users WHERE id = ?').get(id) as UserRow | undefined;
+}
+
+export function findUserByName(db: Db, username: string): UserRow | undefined {
+  return db.prepare('SELECT * FROM users WHERE username = ?').get(username) as UserRow | undefined;
+}
+
+export function findUserByCentralId(db: Db, centralUserId: number): UserRow | undefined {
+  return db.prepare('SELECT * FROM users WHERE central_user_id = ?').get(centralUserId) as UserRow | undefined;
+}
+
+export function activeMembers(db: Db): UserRow[] {
+  return db.prepare('SELECT * FROM users WHERE left_at IS NULL AND banned = 0 ORDER BY username').all() as UserRow[];
+}
+
+export function hasOwner(db: Db): boolean {
+  return Boolean(db.prepare('SELECT 1 FROM users WHERE is_owner = 1 AND left_at IS NULL').get());
+}
+
+export interface NewUser {
+  username: string;
+  passwordHash: string | null;
+  accountType: 'local' | 'central';
+  centralUserId?: number | null;
+  isOwner?: boolean;
+  displayName?: string | null;
+  avatar?: string | null;
+  createdAt: number;
+}
+
+export function insertUser(db: Db, user: NewUser): number {
+  const result = db
+    .prepare(
+      `INSERT INTO users (username, password_hash, account_type, central_user_id, is_owner, display_name, avatar, created_at)
+       VALUES (?, ?, ?, ?, ?, ?, ?, ?)`,
+    )
+    .run(user.username, user.passwordHash, user.accountType, user.centralUserId ?? null, user.isOwner ? 1 : 0, user.displayName ?? null, user.avatar ?? null, user.createdAt);
+  return Number(result.lastInsertRowid);
+}
+
+/** A free realm user name for a central account whose name is already used by someone else here. */
+export function freeUsername(db: Db, wanted: string, suffix: string): string {
+  if (!findUserByName(db, wanted)) return wanted;
+  const candidate = `${wanted.slice(0, 32 - suffix.length - 1)}_${suffix}`;
+  return findUserByName(db, candidate) ? `user_${suffix}`.slice(0, 32) : candidate;
+}

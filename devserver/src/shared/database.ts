@@ -1,0 +1,26 @@
+import { chmodSync } from 'node:fs';
+import Database from 'better-sqlite3';
+
+export type Db = Database.Database;
+
+/** A migration runs once, in order; the applied count lives in PRAGMA user_version. */
+export type Migration = (db: Db) => void;
+
+export function openDatabase(path: string, migrations: Migration[]): Db {
+  const db = new Database(path);
+  // Holds password hashes and one-time-code secrets: readable by the owner only.
+  chmodSync(path, 0o600);
+  db.pragma('journal_mode = WAL');
+  db.pragma('foreign_keys = ON');
+  db.pragma('busy_timeout = 5000');
+  const applied = db.pragma('user_version', { simple: true }) as number;
+  for (let index = applied; index < migrations.length; index++) {
+    db.transaction(() => {
+      migrations[index](db);
+      db.pragma(`user_version = ${index + 1}`);
+    })();
+  }
+  return db;
+}
+
+export const nowSeconds = () => Math.floor(Date.now() / 1000);

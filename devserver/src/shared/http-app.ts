@@ -1,0 +1,55 @@
+import cors from '@fastify/cors';
+import Fastify, { FastifyError, FastifyInstance } from 'fastify';
+import { ZodError } from 'zod';
+import { isAllowedOrigin } from './cors.js';
+import { HttpError } from './http-error.js';
+import { Logger, pathOnly } from './log.js';
+import { describeIssues } from './validate.js';
+import { RECOMMENDED_CLIENT_VERSION } from './version.js';
+
+export interface HttpAppOptions {
+  logger: Logger;
+  /** Looked up per request because the origins are known only once both servers listen. */
+  allowedOrigins: () => string[];
+  bodyLimitBytes?: number;
+}
+
+/** A Fastify instance with the error shape, CORS, version header and request log both services share. */
+export async function createHttpApp(options: HttpAppOptions): Promise<FastifyInstance> {
+  const app = Fastify({ logger: false, bodyLimit: options.bodyLimitBytes ?? 1024 * 1024 });
+
+  await app.register(cors, {
+    origin: (origin, callback) => callback(null, isAllowedOrigin(origin, options.allowedOrigins())),
+    credentials: true,
+    methods: ['GET', 'HEAD', 'POST', 'PUT', 'PATCH', 'DELETE'],
+    exposedHeaders: ['x-app-version', 'x-has-more'],
+  });
+
+  app.addHook('onSend', async (_request, reply, payload) => {
+    reply.header('x-app-version', RECOMMENDED_CLIENT_VERSION);
+    return payload;
+  });
+
+  app.addHook('onResponse', async (request, reply) => {
+    options.logger.info(`${request.method} ${pathOnly(request.url)} ${reply.statusCode} ${Math.round(reply.elapsedTime)}ms`);
+  });
+
+  app.setErrorHandler((error: FastifyError | HttpError | ZodError | Error, _request, reply) => {
+    if (error instanceof HttpError) {
+      return reply.status(error.statusCode).send({ error: error.message, ...(error.code ? { code: error.code } : {}), ...error.extra });
+    }
+    if (error instanceof ZodError) {
+      return reply.status(400).send({ error: `Invalid request: ${describeIssues(error)}`, code: 'VALIDATION_FAILED' });
+    }
+    const status = (error as FastifyError).statusCode;
+    if (typeof status === 'number' && status >= 400 && status < 500) {
+      // Fastify's own refusals: unparsable JSON, unsupported content type, body too large.
+      return reply.status(status).send({ error: error.message, code: (error as FastifyError).code });
+    }
+    options.logger.error(`unhandled error: ${error.name}: ${error.message}`);
+    return reply.status(500).send({ error: 'Internal server error' });
+  });
+
+  app.setNotFoundHandler((_request, reply) => reply.status(404).send({ error: 'Not found' }));
+  return app;
+}
