@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QLocalSocket>
 
+#include "local_line_server.hpp"
+
 namespace wrenhold::qt {
 
 namespace {
@@ -37,27 +39,12 @@ bool SingleInstance::hand_over_to_running_instance() {
 
 bool SingleInstance::listen(std::function<void()> on_second_launch) {
     on_second_launch_ = std::move(on_second_launch);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(socket_path_)) {
-        // Nobody answered the hand-over, so the socket file is stale.
-        QLocalServer::removeServer(socket_path_);
-        if (!server_.listen(socket_path_)) {
-            return false;
-        }
-    }
-    connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* client = server_.nextPendingConnection()) {
-            connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-            connect(client, &QLocalSocket::readyRead, this, [this, client] {
-                if (client->readAll().contains('\n')) {
-                    client->write("ok\n");
-                    client->flush();
-                    on_second_launch_();
-                }
-            });
-        }
+    // A socket file nobody answered on during the hand-over is stale.
+    return serve_lines(server_, socket_path_, this, [this](QLocalSocket* client, const QByteArray&) {
+        client->write("ok\n");
+        client->flush();
+        on_second_launch_();
     });
-    return true;
 }
 
 }  // namespace wrenhold::qt

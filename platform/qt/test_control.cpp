@@ -6,6 +6,8 @@
 #include <QLocalSocket>
 #include <QWebEnginePage>
 
+#include "local_line_server.hpp"
+
 namespace wrenhold::qt {
 
 namespace {
@@ -18,22 +20,8 @@ void answer(QLocalSocket* client, const QJsonObject& reply) {
 }  // namespace
 
 bool TestControl::listen(const QString& socket_path) {
-    QLocalServer::removeServer(socket_path);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(socket_path)) {
-        return false;
-    }
-    connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* client = server_.nextPendingConnection()) {
-            connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-            connect(client, &QLocalSocket::readyRead, this, [this, client] {
-                while (client->canReadLine()) {
-                    handle(client, client->readLine().trimmed());
-                }
-            });
-        }
-    });
-    return true;
+    return serve_lines(server_, socket_path, this,
+                       [this](QLocalSocket* client, const QByteArray& line) { handle(client, line); });
 }
 
 void TestControl::handle(QLocalSocket* client, const QByteArray& line) {

@@ -1,0 +1,26 @@
+// The Linux side of the helper search: picked by CMake, not by #ifdef.
+#include <system_error>
+
+#include "appaudio/helper_search.hpp"
+
+namespace wrenhold::appaudio {
+
+HelperProfile running_helper_profile() { return linux_helper_profile(); }
+
+SearchFolders running_search_folders() {
+    SearchFolders folders;
+    std::error_code error;
+    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        // An installed shell keeps its resources beside the executable.
+        folders.resources = executable.parent_path();
+        folders.executable = executable.parent_path();
+    }
+    auto working = std::filesystem::current_path(error);
+    if (!error) {
+        folders.working = working;
+    }
+    return folders;
+}
+
+}  // namespace wrenhold::appaudio

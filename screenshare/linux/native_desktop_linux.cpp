@@ -1,0 +1,14 @@
+#include "screenshare/linux/x11_desktop.hpp"
+#include "screenshare/powershell_desktop.hpp"
+#include "screenshare/screenshare_services.hpp"
+
+namespace wrenhold::screenshare {
+
+std::unique_ptr<DesktopLookup> native_desktop(const GstProfile& profile, platform::ProcessLauncher& processes) {
+    if (profile.kind == ProfileKind::Windows) {
+        return std::make_unique<PowerShellDesktop>(processes);
+    }
+    return std::make_unique<X11Desktop>();
+}
+
+}  // namespace wrenhold::screenshare

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wrenhold::screenshare {
+
+// Bytes as UTF-8 text, every invalid sequence replaced by U+FFFD.
+std::string utf8_lossy(std::string_view bytes);
+
+// Trims ASCII white space (space, tab, CR, LF, VT, FF) from both ends.
+std::string_view trim(std::string_view text);
+std::string ascii_lower(std::string_view text);
+bool equals_ignore_case(std::string_view a, std::string_view b);
+bool contains_ignore_case(std::string_view haystack, std::string_view needle);
+bool is_blank(std::string_view text);
+
+// An unsigned decimal number: an optional leading "+", then digits only, no overflow.
+std::optional<std::uint64_t> parse_unsigned(std::string_view text, std::uint64_t max);
+
+}  // namespace wrenhold::screenshare
