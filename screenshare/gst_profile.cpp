@@ -69,8 +69,8 @@ const GstProfile& linux_profile() {
     return profile;
 }
 
-const GstProfile& select_profile(const platform::Environment& environment) {
-    if (environment.get("WRENHOLD_PLATFORM_PROFILE") == "windows") {
+const GstProfile& select_profile(const platform::Environment& environment, bool honour_test_switches) {
+    if (honour_test_switches && environment.get("WRENHOLD_PLATFORM_PROFILE") == "windows") {
         return windows_profile();
     }
 #ifdef _WIN32

@@ -48,9 +48,10 @@ struct GstProfile {
 const GstProfile& windows_profile();
 const GstProfile& linux_profile();
 
-// The running platform's profile; WRENHOLD_PLATFORM_PROFILE=windows selects
-// the Windows one so its argument lists can be exercised end to end here.
-const GstProfile& select_profile(const platform::Environment& environment);
+// The running platform's profile. Where test switches are honoured (the
+// command host), WRENHOLD_PLATFORM_PROFILE=windows selects the Windows one so
+// its argument lists can be exercised end to end here.
+const GstProfile& select_profile(const platform::Environment& environment, bool honour_test_switches);
 
 // "nvh264enc/amfh264enc/mfh264enc": the missing-encoder entry of the report.
 std::string encoder_alternatives(const GstProfile& profile);

@@ -19,7 +19,7 @@ bool force_refresh(const Json& options) {
 
 void register_screenshare_commands(shell::CommandTable& table, shell::ShellContext& context) {
     auto services = std::make_shared<ScreenshareServices>(ScreenshareDeps{
-        select_profile(context.platform.environment),
+        select_profile(context.platform.environment, context.honour_test_switches),
         context.platform.processes,
         context.platform.environment,
         context.platform.clock,

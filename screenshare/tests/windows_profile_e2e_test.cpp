@@ -45,7 +45,7 @@ TEST(ScreenshareWindowsProfileEndToEnd, WorkedExampleReachesTheLauncherUnchanged
     environment.values["WRENHOLD_PLATFORM_PROFILE"] = "windows";
     FakeClock clock;
     posix::PosixProcessLauncher processes;
-    const GstProfile& profile = select_profile(environment);
+    const GstProfile& profile = select_profile(environment, true);
     ASSERT_EQ(profile.kind, ProfileKind::Windows);
     SearchFolders folders{[&] { return std::optional<fs::path>(tools.temp.path() / "Wrenhold"); }, nullptr};
     ScreenshareServices services(

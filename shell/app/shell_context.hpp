@@ -40,6 +40,9 @@ struct ShellContext {
     platform::WindowShell& windows;
     PlatformServices platform;
     ExitCleanup& exit_cleanup;
+    // Test switches read from the environment (such as WRENHOLD_PLATFORM_PROFILE)
+    // are honoured only by the command host, never by the desktop program.
+    bool honour_test_switches = false;
 };
 
 }  // namespace wrenhold::shell

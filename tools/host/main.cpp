@@ -49,7 +49,7 @@ int main() {
         return 1;
     }
     shell::ExitCleanup cleanup;
-    shell::ShellContext context{**state, windows, {processes, folders, startup, links, environment, clock}, cleanup};
+    shell::ShellContext context{**state, windows, {processes, folders, startup, links, environment, clock}, cleanup, true};
     shell::CommandTable table = shell::build_command_table(context);
     shell::ThreadPool workers;
     return host.run(std::cin, table, workers, cleanup, windows);
