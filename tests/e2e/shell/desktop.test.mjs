@@ -13,6 +13,15 @@ let xvfb;
 before(async () => { xvfb = await startXvfb(); });
 after(async () => { await xvfb?.stop(); });
 
+// The web client pushes its own settings once it has mounted (its default
+// closes the program), so a test that wants close-to-tray turns it on after that.
+async function turnOnCloseToTray(app) {
+  await waitFor(async () => (await app.evaluate('document.getElementById("root")?.childElementCount ?? 0')).value > 0,
+    { what: 'the page to render' });
+  await app.evaluate('new Promise((r) => setTimeout(r, 500))');
+  await app.evaluate('window.electron.setMinimizeToTray(true)');
+}
+
 async function withDesktop(run, extraEnv) {
   const home = freshHome();
   const app = await launchDesktop(xvfb.display, home, extraEnv);
@@ -94,8 +103,9 @@ describe('bridge in the desktop page', () => {
 });
 
 describe('closing, tray and quitting', () => {
-  it('hides to the tray on close by default, and "Open Wrenhold" brings the same page back', async () => {
+  it('hides to the tray on close when minimize-to-tray is on, and "Open Wrenhold" brings the same page back', async () => {
     await withDesktop(async (app) => {
+      await turnOnCloseToTray(app);
       await app.evaluate('(window.pageMarker = "still here")');
       await app.control({ op: 'close' });
       await waitFor(async () => (await app.control({ op: 'window' })).visible === false, { what: 'the window to hide' });
@@ -137,6 +147,7 @@ describe('closing, tray and quitting', () => {
 describe('single instance', () => {
   it('a second launch hands over: the hidden first window comes back and the second process ends', async () => {
     await withDesktop(async (app, home) => {
+      await turnOnCloseToTray(app);
       await app.control({ op: 'close' });
       await waitFor(async () => (await app.control({ op: 'window' })).visible === false, { what: 'the window to hide' });
 
