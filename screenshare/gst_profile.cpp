@@ -26,6 +26,7 @@ const GstProfile& windows_profile() {
                               {"", "rtph264pay"},
                               {"", "h264parse"}},
         .encoders = {"nvh264enc", "amfh264enc", "mfh264enc"},
+        .gpu_encoders = {"nvh264enc", "amfh264enc", "mfh264enc", "mfh264enc"},
         .audio_device_api = "wasapi2",
         .audio_loopback_key = "wasapi2.device.loopback",
         .audio_loopback_prefix = "true",
@@ -59,6 +60,8 @@ const GstProfile& linux_profile() {
                               {"", "rtph264pay"},
                               {"", "h264parse"}},
         .encoders = {"nvh264enc", "vaapih264enc", "x264enc"},
+        // VA-API serves both AMD and Intel hardware.
+        .gpu_encoders = {"nvh264enc", "vaapih264enc", "vaapih264enc", "vaapih264enc"},
         // PulseAudio's device provider names no API; monitors carry device.class.
         .audio_device_api = "",
         .audio_loopback_key = "device.class",

@@ -36,6 +36,11 @@ struct GstProfile {
     // The required elements, probed in this order; each names its feature.
     std::vector<ElementFeature> required_elements;
     std::vector<std::string> encoders;  // preference order
+    // The encoder that fits each graphics adapter vendor, and the one used
+    // when that one is missing.
+    struct GpuEncoders {
+        std::string nvidia, amd, intel, fallback;
+    } gpu_encoders;
     // Audio device records the device monitor lists that the audio branch can use.
     std::string audio_device_api;       // accepted "device.api"; empty accepts any
     std::string audio_loopback_key;     // property whose value marks a loopback device

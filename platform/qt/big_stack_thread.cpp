@@ -17,9 +17,9 @@ bool run_on_thread_with_stack(std::size_t stack_bytes, const std::function<void(
         return false;
     }
     pthread_t thread;
-    bool created = pthread_attr_setstacksize(&attributes, stack_bytes) == 0 &&
-                   pthread_create(&thread, &attributes, &trampoline,
-                                  const_cast<std::function<void()>*>(&fn)) == 0;
+    bool created =
+        pthread_attr_setstacksize(&attributes, stack_bytes) == 0 &&
+        pthread_create(&thread, &attributes, &trampoline, const_cast<std::function<void()>*>(&fn)) == 0;
     pthread_attr_destroy(&attributes);
     if (created) {
         pthread_join(thread, nullptr);

@@ -35,7 +35,9 @@ namespace {
 
 using namespace wrenhold;
 
-QString qstr(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString qstr(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 [[noreturn]] void fatal(const std::string& message) {
     std::cerr << message << std::endl;
@@ -64,7 +66,8 @@ bool development_mode() {
 void prepare_engine_environment() {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.isEmpty()) flags += ' ';
-    flags += QByteArray(shell::kBrowserArguments.data(), static_cast<qsizetype>(shell::kBrowserArguments.size()));
+    flags +=
+        QByteArray(shell::kBrowserArguments.data(), static_cast<qsizetype>(shell::kBrowserArguments.size()));
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     // Chromium's sandbox refuses to run as root; a normal user keeps it.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
@@ -107,9 +110,10 @@ void install_media_permission_policy(QWebEnginePage* page, const QString& asset_
                          bool media = feature == QWebEnginePage::MediaAudioCapture ||
                                       feature == QWebEnginePage::MediaVideoCapture ||
                                       feature == QWebEnginePage::MediaAudioVideoCapture;
-                         if (media && requester.scheme() == origin.scheme() && requester.host() == origin.host() &&
-                             requester.port() == origin.port()) {
-                             page->setFeaturePermission(requester, feature, QWebEnginePage::PermissionGrantedByUser);
+                         if (media && requester.scheme() == origin.scheme() &&
+                             requester.host() == origin.host() && requester.port() == origin.port()) {
+                             page->setFeaturePermission(requester, feature,
+                                                        QWebEnginePage::PermissionGrantedByUser);
                          }
                      });
 }
@@ -174,7 +178,8 @@ int main(int argc, char** argv) {
     qt::QtWindowShell windows(&profile, page_scripts);
 
     shell::ExitCleanup cleanup;
-    shell::ShellContext context{**state, windows, {processes, folders, startup, links, environment, clock}, cleanup};
+    shell::ShellContext context{
+        **state, windows, {processes, folders, startup, links, environment, clock}, cleanup};
     const shell::CommandTable table = shell::build_command_table(context);
     shell::ThreadPool workers;
 
@@ -185,28 +190,34 @@ int main(int argc, char** argv) {
             reply(false, "invalid args for command " + command + ": not JSON");
             return;
         }
-        table.dispatch(command, args, shell::Responder(command, [reply](const shell::Reply& r) {
-                           if (r.ok()) {
-                               reply(true, r.value().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-                           } else {
-                               reply(false, r.error().message);
-                           }
-                       }),
-                       workers);
+        table.dispatch(
+            command, args,
+            shell::Responder(command,
+                             [reply](const shell::Reply& r) {
+                                 if (r.ok()) {
+                                     reply(true,
+                                           r.value().dump(-1, ' ', false,
+                                                          nlohmann::ordered_json::error_handler_t::replace));
+                                 } else {
+                                     reply(false, r.error().message);
+                                 }
+                             }),
+            workers);
     });
 
     const auto& spec = shell::kMainWindow;
-    qt::ShellWindow* main_window = windows.create_window({qstr(spec.label), qstr(spec.title), config.main_url,
-                                                          QSize(spec.size.width, spec.size.height),
-                                                          QSize(spec.minimum.width, spec.minimum.height), true});
+    qt::ShellWindow* main_window = windows.create_window(
+        {qstr(spec.label), qstr(spec.title), config.main_url, QSize(spec.size.width, spec.size.height),
+         QSize(spec.minimum.width, spec.minimum.height), true});
     install_media_permission_policy(main_window->page(), config.asset_origin);
     // One line when the first page has loaded: start-up diagnostics and the start-up benchmark read it.
-    QObject::connect(main_window, &QWebEngineView::loadFinished, main_window, [reported = false](bool ok) mutable {
-        if (!reported) {
-            reported = true;
-            std::cout << "[startup] main page loaded: " << (ok ? "ok" : "failed") << std::endl;
-        }
-    });
+    QObject::connect(
+        main_window, &QWebEngineView::loadFinished, main_window, [reported = false](bool ok) mutable {
+            if (!reported) {
+                reported = true;
+                std::cout << "[startup] main page loaded: " << (ok ? "ok" : "failed") << std::endl;
+            }
+        });
 
     // 5. Closing the main window hides it to the tray, or quits after the clean-up.
     main_window->set_close_request([&]() {
@@ -219,15 +230,14 @@ int main(int argc, char** argv) {
     });
 
     qt::Tray tray(app.windowIcon(),
-                  {{"open", [&] { windows.reveal(std::string(spec.label)); }},
-                   {"quit", [&] {
-                        cleanup.run();
-                        QApplication::exit(0);
-                    }}});
+                  {{"open", [&] { windows.reveal(std::string(spec.label)); }}, {"quit", [&] {
+                                                                                    cleanup.run();
+                                                                                    QApplication::exit(0);
+                                                                                }}});
 
     if (!instance.listen([&] { windows.reveal(std::string(spec.label)); })) {
-        std::cerr << "[single-instance] cannot listen on " << qt::SingleInstance::default_socket_path().toStdString()
-                  << std::endl;
+        std::cerr << "[single-instance] cannot listen on "
+                  << qt::SingleInstance::default_socket_path().toStdString() << std::endl;
     }
 
     std::optional<qt::TestControl> test_control;

@@ -12,8 +12,8 @@ namespace wrenhold::qt {
 class PageBridge : public QObject {
     Q_OBJECT
 public:
-    using Invoker =
-        std::function<void(PageBridge* self, const QString& id, const QString& command, const QString& args_json)>;
+    using Invoker = std::function<void(PageBridge* self, const QString& id, const QString& command,
+                                       const QString& args_json)>;
 
     PageBridge(Invoker invoker, QObject* parent) : QObject(parent), invoker_(std::move(invoker)) {}
 

@@ -31,7 +31,8 @@ auto on_main_thread_wait(Fn fn) -> decltype(fn()) {
         return fn();
     }
     decltype(fn()) result{};
-    QMetaObject::invokeMethod(qApp, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
     return result;
 }
 
@@ -104,7 +105,8 @@ ShellWindow* QtWindowShell::window(const QString& label) const {
 
 void QtWindowShell::send_event(const std::string& event, const nlohmann::ordered_json& payload) {
     QString name = QString::fromStdString(event);
-    QString json = QString::fromStdString(payload.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    QString json = QString::fromStdString(
+        payload.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     // Always queued, so events keep the order in which they were sent even
     // when some come from the main thread and some from workers.
     QMetaObject::invokeMethod(
@@ -168,7 +170,8 @@ bool QtWindowShell::is_fullscreen(const std::string& label) {
 }
 
 void QtWindowShell::request_exit(int status) {
-    QMetaObject::invokeMethod(qApp, [status] { QApplication::exit(status); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [status] { QApplication::exit(status); }, Qt::QueuedConnection);
 }
 
 }  // namespace wrenhold::qt

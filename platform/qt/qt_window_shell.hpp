@@ -29,7 +29,8 @@ class QtWindowShell final : public QObject, public platform::WindowShell {
 public:
     // Answers one call: ok and a JSON text, or not ok and the error text.
     using Reply = std::function<void(bool ok, const std::string& json_or_error)>;
-    using Dispatcher = std::function<void(const std::string& command, const std::string& args_json, Reply reply)>;
+    using Dispatcher =
+        std::function<void(const std::string& command, const std::string& args_json, Reply reply)>;
 
     QtWindowShell(QWebEngineProfile* profile, QString page_scripts, QObject* parent = nullptr);
     // Deletes the windows still open: their pages must go before the profile does.

@@ -13,7 +13,8 @@ public:
     // Returns true to let the window close; false keeps it (it may hide itself).
     using CloseRequest = std::function<bool()>;
 
-    ShellWindow(QString label, QWidget* parent = nullptr) : QWebEngineView(parent), label_(std::move(label)) {}
+    ShellWindow(QString label, QWidget* parent = nullptr)
+        : QWebEngineView(parent), label_(std::move(label)) {}
 
     const QString& label() const { return label_; }
     void set_close_request(CloseRequest handler) { on_close_ = std::move(handler); }

@@ -43,13 +43,15 @@ void TestControl::handle(QLocalSocket* client, const QByteArray& line) {
         }
         answer(client, reply);
     } else if (op == QLatin1String("eval") && main != nullptr) {
-        main->page()->runJavaScript(request.value(QStringLiteral("js")).toString(), [target](const QVariant& v) {
-            if (target) {
-                answer(target, {{"result", QJsonValue::fromVariant(v)}});
-            }
-        });
+        main->page()->runJavaScript(request.value(QStringLiteral("js")).toString(),
+                                    [target](const QVariant& v) {
+                                        if (target) {
+                                            answer(target, {{"result", QJsonValue::fromVariant(v)}});
+                                        }
+                                    });
     } else if (op == QLatin1String("tray")) {
-        answer(client, {{"ok", tray_.trigger(request.value(QStringLiteral("item")).toString().toStdString())}});
+        answer(client,
+               {{"ok", tray_.trigger(request.value(QStringLiteral("item")).toString().toStdString())}});
     } else if (op == QLatin1String("close") && main != nullptr) {
         answer(client, {{"ok", true}});
         main->close();

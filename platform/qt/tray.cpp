@@ -9,12 +9,14 @@ namespace wrenhold::qt {
 Tray::Tray(const QIcon& icon, Actions actions, QObject* parent)
     : QObject(parent), icon_(icon), actions_(std::move(actions)) {
     for (const auto& item : shell::kTrayMenu) {
-        QAction* action = menu_.addAction(QString::fromUtf8(item.text.data(), static_cast<qsizetype>(item.text.size())));
+        QAction* action =
+            menu_.addAction(QString::fromUtf8(item.text.data(), static_cast<qsizetype>(item.text.size())));
         std::string id(item.id);
         action->setObjectName(QString::fromStdString(id));
         connect(action, &QAction::triggered, this, [this, id] { trigger(id); });
     }
-    icon_.setToolTip(QString::fromUtf8(shell::kTrayTooltip.data(), static_cast<qsizetype>(shell::kTrayTooltip.size())));
+    icon_.setToolTip(
+        QString::fromUtf8(shell::kTrayTooltip.data(), static_cast<qsizetype>(shell::kTrayTooltip.size())));
     icon_.setContextMenu(&menu_);
     connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) {

@@ -1,4 +1,5 @@
 #include "screenshare/linux/x11_desktop.hpp"
+#include "screenshare/linux/x11_windows.hpp"
 #include "screenshare/powershell_desktop.hpp"
 #include "screenshare/screenshare_services.hpp"
 
@@ -10,5 +11,7 @@ std::unique_ptr<DesktopLookup> native_desktop(const GstProfile& profile, platfor
     }
     return std::make_unique<X11Desktop>();
 }
+
+std::vector<WindowSource> native_top_level_windows() { return x11_top_level_windows(); }
 
 }  // namespace wrenhold::screenshare

@@ -80,6 +80,11 @@ std::vector<MonitorRect> X11Desktop::monitors() {
     }
     if (info != nullptr) XRRFreeMonitors(info);
     if (out.empty()) return whole_screen(display.get());
+    // Without a primary output set (Xvfb, many bare setups) the first monitor
+    // is where new windows appear, so it is the primary one for a person.
+    bool any_primary = false;
+    for (const auto& monitor : out) any_primary = any_primary || monitor.primary;
+    if (!any_primary) out.front().primary = true;
     return out;
 }
 

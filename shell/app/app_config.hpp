@@ -15,7 +15,8 @@ inline constexpr std::string_view kDevServerUrl = "http://localhost:5173";
 
 // Pages may start audio and video without a gesture: calls ring, voice plays.
 inline constexpr std::string_view kBrowserArguments =
-    "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection --autoplay-policy=no-user-gesture-required";
+    "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
+    "--autoplay-policy=no-user-gesture-required";
 
 struct WindowSize {
     int width;

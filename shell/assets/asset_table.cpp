@@ -47,26 +47,16 @@ const Asset* AssetTable::resolve(std::string_view request_path) const {
 
 std::string_view mime_type_for(std::string_view path) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kTypes{{
-        {".html", "text/html"},
-        {".js", "text/javascript"},
-        {".mjs", "text/javascript"},
-        {".css", "text/css"},
-        {".json", "application/json"},
-        {".webmanifest", "application/manifest+json"},
-        {".svg", "image/svg+xml"},
-        {".png", "image/png"},
-        {".ico", "image/x-icon"},
-        {".jpg", "image/jpeg"},
-        {".jpeg", "image/jpeg"},
-        {".gif", "image/gif"},
-        {".webp", "image/webp"},
-        {".mp3", "audio/mpeg"},
-        {".ogg", "audio/ogg"},
-        {".wasm", "application/wasm"},
-        {".woff", "font/woff"},
-        {".woff2", "font/woff2"},
-        {".txt", "text/plain"},
-        {".map", "application/json"},
+        {".html", "text/html"},        {".js", "text/javascript"},
+        {".mjs", "text/javascript"},   {".css", "text/css"},
+        {".json", "application/json"}, {".webmanifest", "application/manifest+json"},
+        {".svg", "image/svg+xml"},     {".png", "image/png"},
+        {".ico", "image/x-icon"},      {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},       {".gif", "image/gif"},
+        {".webp", "image/webp"},       {".mp3", "audio/mpeg"},
+        {".ogg", "audio/ogg"},         {".wasm", "application/wasm"},
+        {".woff", "font/woff"},        {".woff2", "font/woff2"},
+        {".txt", "text/plain"},        {".map", "application/json"},
     }};
     for (const auto& [extension, type] : kTypes) {
         if (path.size() >= extension.size() && path.substr(path.size() - extension.size()) == extension) {

@@ -5,8 +5,9 @@
 namespace wrenhold::shell {
 
 void register_app_commands(CommandTable& table, ShellContext& context) {
-    table.add({"get_app_version", {},
-               [](const Args&) -> Reply { return Json{{"version", std::string(kVersion)}}; }});
+    table.add({"get_app_version", {}, [](const Args&) -> Reply {
+                   return Json{{"version", std::string(kVersion)}};
+               }});
     table.add({"quit_app", {}, [&context](const Args&) -> Reply {
                    context.exit_cleanup.run();
                    context.windows.request_exit(0);

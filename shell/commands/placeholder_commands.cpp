@@ -35,9 +35,9 @@ void register_placeholder_commands(CommandTable& table, ShellContext& context) {
 
     table.add({"fix_screenshare_firewall_rule", {}, [&context](const Args&) -> Reply {
                    context.windows.send_event("screenshare-firewall-rule-status",
-                                        {{"at", context.platform.clock.now_ms()},
-                                         {"level", "error"},
-                                         {"message", kFirewallRepairMissing}});
+                                              {{"at", context.platform.clock.now_ms()},
+                                               {"level", "error"},
+                                               {"message", kFirewallRepairMissing}});
                    return Json{{"ok", false}, {"reason", kStubMarker}, {"message", kFirewallRepairMissing}};
                }});
 

@@ -10,7 +10,7 @@ namespace {
 using OrderedJson = nlohmann::ordered_json;
 
 constexpr std::array<std::string_view, 5> kKeys = {"minimizeToTray", "openLinksInApp", "updateChannel",
-                                                    "screenShareVideoEncoding", "gameActivityEnabled"};
+                                                   "screenShareVideoEncoding", "gameActivityEnabled"};
 
 bool is_settings_key(const std::string& key) {
     for (auto known : kKeys) {

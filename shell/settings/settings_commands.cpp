@@ -31,10 +31,10 @@ void register_settings_commands(CommandTable& table, ShellContext& context) {
     SettingsStore& settings = context.state.settings;
     platform::StartupRegistration& startup = context.platform.startup;
 
-    table.add({"get_minimize_to_tray", {}, [&settings](const Args&) -> Reply {
-                   return Json{{"supported", true},
-                               {"enabled", settings.read(&DesktopSettings::minimize_to_tray)}};
-               }});
+    table.add(
+        {"get_minimize_to_tray", {}, [&settings](const Args&) -> Reply {
+             return Json{{"supported", true}, {"enabled", settings.read(&DesktopSettings::minimize_to_tray)}};
+         }});
     table.add({"set_minimize_to_tray", {kEnabled}, [&settings](const Args& args) -> Reply {
                    bool enabled = args.boolean("enabled");
                    settings.change([&](DesktopSettings& s) { s.minimize_to_tray = enabled; });
@@ -56,8 +56,9 @@ void register_settings_commands(CommandTable& table, ShellContext& context) {
                    settings.change([&](DesktopSettings& s) { s.update_channel = channel; });
                    return Json{{"ok", true}, {"channel", channel}};
                }});
-    table.add({"get_open_on_startup", {},
-               [&startup](const Args&) -> Reply { return start_at_login_report(startup); }});
+    table.add({"get_open_on_startup", {}, [&startup](const Args&) -> Reply {
+                   return start_at_login_report(startup);
+               }});
     table.add({"set_open_on_startup", {kEnabled}, [&startup](const Args& args) -> Reply {
                    return set_start_at_login(startup, args.boolean("enabled"));
                }});

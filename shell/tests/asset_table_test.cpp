@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "shell/assets/asset_table.hpp"
+
+#include <gtest/gtest.h>
 
 namespace wrenhold::shell {
 namespace {

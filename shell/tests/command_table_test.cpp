@@ -1,8 +1,9 @@
+#include "shell/commands/command_table.hpp"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "shell/commands/command_table.hpp"
 #include "shell/commands/thread_pool.hpp"
 #include "shell/tests/fakes.hpp"
 
@@ -25,7 +26,7 @@ CommandTable sample_table() {
 struct DispatchCase {
     std::string command;
     Json args;
-    std::optional<Json> result;        // set when the call resolves
+    std::optional<Json> result;         // set when the call resolves
     std::vector<std::string> mentions;  // texts the rejection must hold
 };
 
@@ -40,10 +41,12 @@ TEST_P(DispatchTest, AnswersOnceWithResultOrNamedError) {
     InlineWorkers workers;
     int answers = 0;
     std::optional<Reply> reply;
-    table.dispatch(c.command, c.args, Responder(c.command, [&](const Reply& r) {
-                       ++answers;
-                       reply = r;
-                   }),
+    table.dispatch(c.command, c.args,
+                   Responder(c.command,
+                             [&](const Reply& r) {
+                                 ++answers;
+                                 reply = r;
+                             }),
                    workers);
     ASSERT_EQ(answers, 1);
     if (c.result) {
@@ -60,22 +63,22 @@ TEST_P(DispatchTest, AnswersOnceWithResultOrNamedError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, DispatchTest,
-    ::testing::Values(
-        DispatchCase{"no_such_command", Json::object(), std::nullopt, {"no_such_command"}},
-        DispatchCase{"Takes_Bool", {{"value", true}}, std::nullopt, {"Takes_Bool"}},
-        DispatchCase{"takes_bool", Json::object(), std::nullopt, {"value", "takes_bool"}},
-        DispatchCase{"takes_bool", {{"value", "yes"}}, std::nullopt, {"value", "takes_bool"}},
-        DispatchCase{"takes_bool", {{"value", 1}}, std::nullopt, {"value", "takes_bool"}},
-        DispatchCase{"takes_bool", {{"value", nullptr}}, std::nullopt, {"value", "takes_bool"}},
-        DispatchCase{"takes_bool", {{"value", false}}, Json(false), {}},
-        DispatchCase{"takes_string", {{"value", 5}}, std::nullopt, {"value", "takes_string"}},
-        DispatchCase{"takes_string", {{"value", ""}}, Json(""), {}},
-        DispatchCase{"takes_nullable", {{"value", nullptr}}, Json(nullptr), {}},
-        DispatchCase{"takes_nullable", {{"value", {{"a", 1}}}}, Json({{"a", 1}}), {}},
-        DispatchCase{"takes_nullable", Json::object(), std::nullopt, {"value", "takes_nullable"}},
-        DispatchCase{"takes_nothing", nullptr, Json({{"ok", true}}), {}},
-        DispatchCase{"takes_nothing", {{"extra", 1}}, Json({{"ok", true}}), {}},
-        DispatchCase{"throws", Json::object(), std::nullopt, {"throws", "boom"}}));
+    ::testing::Values(DispatchCase{"no_such_command", Json::object(), std::nullopt, {"no_such_command"}},
+                      DispatchCase{"Takes_Bool", {{"value", true}}, std::nullopt, {"Takes_Bool"}},
+                      DispatchCase{"takes_bool", Json::object(), std::nullopt, {"value", "takes_bool"}},
+                      DispatchCase{"takes_bool", {{"value", "yes"}}, std::nullopt, {"value", "takes_bool"}},
+                      DispatchCase{"takes_bool", {{"value", 1}}, std::nullopt, {"value", "takes_bool"}},
+                      DispatchCase{"takes_bool", {{"value", nullptr}}, std::nullopt, {"value", "takes_bool"}},
+                      DispatchCase{"takes_bool", {{"value", false}}, Json(false), {}},
+                      DispatchCase{"takes_string", {{"value", 5}}, std::nullopt, {"value", "takes_string"}},
+                      DispatchCase{"takes_string", {{"value", ""}}, Json(""), {}},
+                      DispatchCase{"takes_nullable", {{"value", nullptr}}, Json(nullptr), {}},
+                      DispatchCase{"takes_nullable", {{"value", {{"a", 1}}}}, Json({{"a", 1}}), {}},
+                      DispatchCase{
+                          "takes_nullable", Json::object(), std::nullopt, {"value", "takes_nullable"}},
+                      DispatchCase{"takes_nothing", nullptr, Json({{"ok", true}}), {}},
+                      DispatchCase{"takes_nothing", {{"extra", 1}}, Json({{"ok", true}}), {}},
+                      DispatchCase{"throws", Json::object(), std::nullopt, {"throws", "boom"}}));
 
 TEST(ResponderTest, DroppedResponderRejectsOnceAndLaterAnswersAreIgnored) {
     std::vector<Reply> replies;
@@ -100,11 +103,13 @@ TEST(ThreadPoolTest, WorkerCommandsAnswerFromAnotherThread) {
     std::mutex mutex;
     std::vector<std::thread::id> answered_on;
     for (int i = 0; i < 8; ++i) {
-        table.dispatch("slow", Json::object(), Responder("slow", [&](const Reply& r) {
-                           ASSERT_TRUE(r.ok());
-                           std::lock_guard lock(mutex);
-                           answered_on.push_back(std::this_thread::get_id());
-                       }),
+        table.dispatch("slow", Json::object(),
+                       Responder("slow",
+                                 [&](const Reply& r) {
+                                     ASSERT_TRUE(r.ok());
+                                     std::lock_guard lock(mutex);
+                                     answered_on.push_back(std::this_thread::get_id());
+                                 }),
                        pool);
     }
     pool.wait_idle();

@@ -33,7 +33,8 @@ TEST_P(LoadTest, ParsesOrFallsBackToDefaultsAsAWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadTest,
     ::testing::Values(
-        LoadCase{"one_key", R"({"minimizeToTray": false})", with([](auto& s) { s.minimize_to_tray = false; })},
+        LoadCase{"one_key", R"({"minimizeToTray": false})",
+                 with([](auto& s) { s.minimize_to_tray = false; })},
         LoadCase{"all_keys",
                  R"({"minimizeToTray":false,"openLinksInApp":true,"updateChannel":"beta",
                      "screenShareVideoEncoding":{"hardwareEncoding":false},"gameActivityEnabled":true})",
@@ -44,12 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
                      s.screen_share_video_encoding = {{"hardwareEncoding", false}};
                      s.game_activity_enabled = true;
                  })},
-        LoadCase{"wrong_type_spoils_everything", R"({"minimizeToTray": "no", "gameActivityEnabled": true})", {}},
+        LoadCase{
+            "wrong_type_spoils_everything", R"({"minimizeToTray": "no", "gameActivityEnabled": true})", {}},
         LoadCase{"null_for_typed_key", R"({"updateChannel": null, "openLinksInApp": true})", {}},
         LoadCase{"extra_key_skipped", R"({"theme": "dark", "openLinksInApp": true})",
                  with([](auto& s) { s.open_links_in_app = true; })},
         LoadCase{"encoding_accepts_any_value", R"({"screenShareVideoEncoding": [1, "two"]})",
-                 with([](auto& s) { s.screen_share_video_encoding = nlohmann::ordered_json::array({1, "two"}); })},
+                 with([](auto& s) {
+                     s.screen_share_video_encoding = nlohmann::ordered_json::array({1, "two"});
+                 })},
         LoadCase{"encoding_null", R"({"screenShareVideoEncoding": null, "openLinksInApp": true})",
                  with([](auto& s) { s.open_links_in_app = true; })},
         LoadCase{"second_object_after_first", R"({"openLinksInApp": true} {"minimizeToTray": false})", {}},
@@ -63,12 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
                      s.minimize_to_tray = false;
                      s.screen_share_video_encoding = {{"minimizeToTray", 1}};
                  })},
-        LoadCase{"array_not_object", R"([{"openLinksInApp": true}])", {}},
-        LoadCase{"empty_file", "", {}},
+        LoadCase{"array_not_object", R"([{"openLinksInApp": true}])", {}}, LoadCase{"empty_file", "", {}},
         LoadCase{"whitespace_around", " \n\t{\"openLinksInApp\": true}\r\n ",
                  with([](auto& s) { s.open_links_in_app = true; })},
         LoadCase{"truncated", R"({"openLinksInApp": tr)", {}},
-        LoadCase{"empty_channel_kept", R"({"updateChannel": ""})", with([](auto& s) { s.update_channel = ""; })}),
+        LoadCase{"empty_channel_kept", R"({"updateChannel": ""})",
+                 with([](auto& s) { s.update_channel = ""; })}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SerializeTest, WritesAllKeysInOrderTwoSpaceIndentedWithoutTrailingNewline) {
@@ -86,7 +90,8 @@ TEST(SerializeTest, WritesAllKeysInOrderTwoSpaceIndentedWithoutTrailingNewline) 
 
 TEST(SerializeTest, RoundTripsNestedEncodingWithItsKeyOrder) {
     DesktopSettings s;
-    s.screen_share_video_encoding = nlohmann::ordered_json::parse(R"({"z": 1, "a": {"y": [true], "b": null}})");
+    s.screen_share_video_encoding =
+        nlohmann::ordered_json::parse(R"({"z": 1, "a": {"y": [true], "b": null}})");
     EXPECT_EQ(parse_desktop_settings(serialize_desktop_settings(s)), s);
     EXPECT_NE(serialize_desktop_settings(s).find("\"z\": 1,\n    \"a\""), std::string::npos);
 }

@@ -22,7 +22,9 @@ struct RecordedEvent {
 
 class FakeWindowShell : public platform::WindowShell {
 public:
-    void send_event(const std::string& event, const Json& payload) override { events.push_back({event, payload}); }
+    void send_event(const std::string& event, const Json& payload) override {
+        events.push_back({event, payload});
+    }
     bool window_exists(const std::string&) override { return false; }
     void reveal(const std::string&) override {}
     void hide(const std::string&) override {}

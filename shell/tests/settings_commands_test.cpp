@@ -29,7 +29,8 @@ TEST(SettingsCommandsTest, SettersAnswerStoreAndPersist) {
 
     EXPECT_EQ(ok(shell.call("set_minimize_to_tray", {{"enabled", false}})),
               Json({{"ok", true}, {"supported", true}, {"enabled", false}}));
-    EXPECT_EQ(ok(shell.call("set_open_links_in_app", {{"enabled", true}})), Json({{"ok", true}, {"enabled", true}}));
+    EXPECT_EQ(ok(shell.call("set_open_links_in_app", {{"enabled", true}})),
+              Json({{"ok", true}, {"enabled", true}}));
     EXPECT_EQ(ok(shell.call("get_open_links_in_app")), Json({{"enabled", true}}));
     for (const char* channel : {"nightly-ish", ""}) {
         EXPECT_EQ(ok(shell.call("set_update_channel", {{"channel", channel}})),
@@ -55,7 +56,8 @@ TEST(SettingsCommandsTest, UnwritableFolderStillAnswersOkAndKeepsTheValueInMemor
     auto blocked = dir.path() / "not-a-folder";
     std::ofstream(blocked) << "a file where the folder should be";
     ShellHarness shell(blocked);
-    EXPECT_EQ(ok(shell.call("set_open_links_in_app", {{"enabled", true}})), Json({{"ok", true}, {"enabled", true}}));
+    EXPECT_EQ(ok(shell.call("set_open_links_in_app", {{"enabled", true}})),
+              Json({{"ok", true}, {"enabled", true}}));
     EXPECT_EQ(ok(shell.call("get_open_links_in_app")), Json({{"enabled", true}}));
 }
 
@@ -96,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartupCase{"enable", false, true, {}, {}, {{"ok", true}, {"supported", true}, {"enabled", true}}},
         StartupCase{"disable", true, false, {}, {}, {{"ok", true}, {"supported", true}, {"enabled", false}}},
-        StartupCase{"query_fails_after_change", false, true, {}, "denied",
+        StartupCase{"query_fails_after_change",
+                    false,
+                    true,
+                    {},
+                    "denied",
                     {{"ok", true}, {"supported", true}, {"enabled", true}}},
         StartupCase{"change_fails",
                     true,
@@ -132,7 +138,8 @@ TEST(PlaceholderCommandsTest, FixedAnswersAndTheFirewallEvent) {
     EXPECT_EQ(ok(shell.call("get_app_version")), Json({{"version", "1.8.1"}}));
     EXPECT_EQ(ok(shell.call("get_update_status")), Json({{"state", "unsupported"}}));
     EXPECT_EQ(ok(shell.call("get_next_update_check_at")), Json({{"nextCheckAt", nullptr}}));
-    for (const char* name : {"check_for_updates", "install_update", "downgrade_client", "queue_next_update_install"}) {
+    for (const char* name :
+         {"check_for_updates", "install_update", "downgrade_client", "queue_next_update_install"}) {
         auto result = ok(shell.call(name));
         EXPECT_EQ(result["ok"], false) << name;
         EXPECT_EQ(result["reason"], "unsupported") << name;
@@ -140,7 +147,8 @@ TEST(PlaceholderCommandsTest, FixedAnswersAndTheFirewallEvent) {
     }
     EXPECT_EQ(ok(shell.call("embed_login_logout", {{"platform", "x"}})), Json({{"ok", true}}));
     EXPECT_FALSE(shell.call("embed_login_status", Json::object()).ok());
-    EXPECT_EQ(ok(shell.call("theater_youtube_cookie_status")), Json({{"loggedIn", false}, {"cookieCount", 0}}));
+    EXPECT_EQ(ok(shell.call("theater_youtube_cookie_status")),
+              Json({{"loggedIn", false}, {"cookieCount", 0}}));
 
     auto firewall = ok(shell.call("fix_screenshare_firewall_rule"));
     ASSERT_EQ(shell.windows.events.size(), 1u);
@@ -156,9 +164,7 @@ TEST(PlaceholderCommandsTest, FixedAnswersAndTheFirewallEvent) {
 TEST(AppCommandsTest, QuitRunsTheExitCleanUpBeforeAskingToExit) {
     ShellHarness shell;
     std::vector<std::string> order;
-    shell.cleanup.add([&] {
-        order.push_back(shell.windows.exit_status ? "after-exit" : "cleanup");
-    });
+    shell.cleanup.add([&] { order.push_back(shell.windows.exit_status ? "after-exit" : "cleanup"); });
     EXPECT_EQ(ok(shell.call("quit_app")), Json({{"ok", true}}));
     EXPECT_EQ(order, std::vector<std::string>{"cleanup"});
     EXPECT_EQ(shell.windows.exit_status, 0);

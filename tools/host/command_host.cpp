@@ -45,13 +45,15 @@ void CommandHost::handle_line(const std::string& text, const shell::CommandTable
     }
     Json args = line.value("args", Json::object());
     auto name = command->get<std::string>();
-    table.dispatch(name, args, shell::Responder(name, [this, id](const shell::Reply& reply) {
-                       if (reply.ok()) {
-                           print({{"id", id}, {"result", reply.value()}});
-                       } else {
-                           print({{"id", id}, {"error", reply.error().message}});
-                       }
-                   }),
+    table.dispatch(name, args,
+                   shell::Responder(name,
+                                    [this, id](const shell::Reply& reply) {
+                                        if (reply.ok()) {
+                                            print({{"id", id}, {"result", reply.value()}});
+                                        } else {
+                                            print({{"id", id}, {"error", reply.error().message}});
+                                        }
+                                    }),
                    workers);
 }
 

@@ -1,20 +1,21 @@
 // wrenhold-host: the desktop shell's command table without windows.
 // One JSON object per line on stdin, one per line on stdout; see README.
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 #include <iostream>
-#include <unistd.h>
 
+#include "shell/app/app_config.hpp"
 #include "shell/app/setup.hpp"
 #include "shell/commands/app_commands.hpp"
 #include "tools/host/command_host.hpp"
-#include "wrenhold/posix/process_environment.hpp"
 #include "wrenhold/posix/posix_process.hpp"
+#include "wrenhold/posix/process_environment.hpp"
 #include "wrenhold/posix/system_clock.hpp"
 #include "wrenhold/posix/xdg_autostart.hpp"
 #include "wrenhold/posix/xdg_folders.hpp"
 #include "wrenhold/posix/xdg_link_opener.hpp"
-#include "shell/app/app_config.hpp"
 
 namespace {
 
@@ -22,7 +23,8 @@ namespace {
 std::string desktop_executable() {
     std::error_code error;
     auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (error ? std::filesystem::path("WrenholdDesktop") : self.parent_path() / "WrenholdDesktop").string();
+    return (error ? std::filesystem::path("WrenholdDesktop") : self.parent_path() / "WrenholdDesktop")
+        .string();
 }
 
 }  // namespace
@@ -34,7 +36,9 @@ int main() {
 
     tools::CommandHost host(std::cout);
     headless::HeadlessWindowShell windows(
-        [&host](const std::string& event, const nlohmann::ordered_json& payload) { host.send_event(event, payload); });
+        [&host](const std::string& event, const nlohmann::ordered_json& payload) {
+            host.send_event(event, payload);
+        });
 
     posix::ProcessEnvironment environment;
     posix::SystemClock clock;
@@ -49,7 +53,8 @@ int main() {
         return 1;
     }
     shell::ExitCleanup cleanup;
-    shell::ShellContext context{**state, windows, {processes, folders, startup, links, environment, clock}, cleanup, true};
+    shell::ShellContext context{
+        **state, windows, {processes, folders, startup, links, environment, clock}, cleanup, true};
     shell::CommandTable table = shell::build_command_table(context);
     shell::ThreadPool workers;
     return host.run(std::cin, table, workers, cleanup, windows);

@@ -16,7 +16,9 @@ public:
 
     explicit HeadlessWindowShell(EventSink sink) : sink_(std::move(sink)) {}
 
-    void send_event(const std::string& event, const nlohmann::ordered_json& payload) override { sink_(event, payload); }
+    void send_event(const std::string& event, const nlohmann::ordered_json& payload) override {
+        sink_(event, payload);
+    }
     bool window_exists(const std::string&) override { return false; }
     void reveal(const std::string&) override {}
     void hide(const std::string&) override {}
