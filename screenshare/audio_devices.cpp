@@ -98,13 +98,7 @@ std::vector<AudioDevice> parse_audio_devices(const GstProfile& profile, std::str
     };
     const std::string loopback_key = ascii_lower(profile.audio_loopback_key);
     const std::string description_key = ascii_lower(profile.audio_description_key);
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        auto end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        start = end == std::string_view::npos ? text.size() + 1 : end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        line = trim(line);
+    for (std::string_view line : trimmed_lines(text)) {
 
         if (equals_ignore_case(line, "device found:")) {
             close();

@@ -92,4 +92,15 @@ std::optional<std::uint64_t> parse_unsigned(std::string_view text, std::uint64_t
     return value;
 }
 
+std::vector<std::string_view> trimmed_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        auto end = text.find('\n', start);
+        lines.push_back(trim(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
+        start = end == std::string_view::npos ? text.size() + 1 : end + 1;
+    }
+    return lines;
+}
+
 }  // namespace wrenhold::screenshare

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wrenhold::screenshare {
 
@@ -16,6 +17,9 @@ std::string ascii_lower(std::string_view text);
 bool equals_ignore_case(std::string_view a, std::string_view b);
 bool contains_ignore_case(std::string_view haystack, std::string_view needle);
 bool is_blank(std::string_view text);
+
+// The lines of a tool's output (LF or CRLF), each trimmed; views into text.
+std::vector<std::string_view> trimmed_lines(std::string_view text);
 
 // An unsigned decimal number: an optional leading "+", then digits only, no overflow.
 std::optional<std::uint64_t> parse_unsigned(std::string_view text, std::uint64_t max);

@@ -16,13 +16,7 @@ std::vector<VideoDevice> parse_video_devices(std::string_view text) {
         name.clear();
         path.reset();
     };
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        auto end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        start = end == std::string_view::npos ? text.size() + 1 : end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        line = trim(line);
+    for (std::string_view line : trimmed_lines(text)) {
         if (line == "Device found:") {
             close();
         } else if (line.starts_with("name  :")) {
