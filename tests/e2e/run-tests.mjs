@@ -1,6 +1,6 @@
 // Runs one end-to-end suite with node's test runner.
 //   node run-tests.mjs <suite> <test files...>
-// Prints the spec report to stdout; when WRENHOLD_TEST_RESULTS names a folder,
+// Prints node's readable per-test report to stdout; when WRENHOLD_TEST_RESULTS names a folder,
 // also writes JUnit XML there as <suite>.xml. Exits with the runner's code.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync } from 'node:fs';
