@@ -1,17 +1,12 @@
 import { createHmac } from 'node:crypto';
 import type { Db } from '../shared/database.js';
+import type { ProfileColumns } from '../shared/profile-columns.js';
 
-export interface AccountRow {
+export interface AccountRow extends ProfileColumns {
   id: number;
   username: string;
   totp_secret: string;
   last_totp_step: number;
-  display_name: string | null;
-  avatar: string | null;
-  banner: string | null;
-  bio: string | null;
-  status: string;
-  custom_status_text: string | null;
   created_at: number;
 }
 

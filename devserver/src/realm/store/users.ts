@@ -1,18 +1,13 @@
 import type { Db } from '../../shared/database.js';
+import type { ProfileColumns } from '../../shared/profile-columns.js';
 
-export interface UserRow {
+export interface UserRow extends ProfileColumns {
   id: number;
   username: string;
   password_hash: string | null;
   account_type: 'local' | 'central';
   central_user_id: number | null;
   is_owner: number;
-  display_name: string | null;
-  avatar: string | null;
-  banner: string | null;
-  bio: string | null;
-  status: string;
-  custom_status_text: string | null;
   onboarding_completed: number;
   view_as_role_id: number | null;
   left_at: number | null;
