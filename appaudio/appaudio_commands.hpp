@@ -10,6 +10,7 @@ namespace wrenhold::appaudio {
 void register_appaudio_commands(shell::CommandTable& table, shell::ShellContext& context);
 
 // The same, with the helper search and exit polling chosen by the caller.
-void register_appaudio_commands(shell::CommandTable& table, shell::ShellContext& context, AppAudioOptions options);
+void register_appaudio_commands(shell::CommandTable& table, shell::ShellContext& context,
+                                AppAudioOptions options);
 
 }  // namespace wrenhold::appaudio

@@ -25,7 +25,9 @@ const char kSpawnFailed[] = "Failed to start Windows app audio capture helper: "
 }  // namespace
 
 CaptureService::CaptureService(shell::ShellContext& context, AppAudioOptions options)
-    : context_(context), options_(std::move(options)), outlet_(std::make_shared<EventOutlet>(context.windows)) {}
+    : context_(context),
+      options_(std::move(options)),
+      outlet_(std::make_shared<EventOutlet>(context.windows)) {}
 
 CaptureService::~CaptureService() { detach_sessions(); }
 
@@ -36,8 +38,9 @@ Json CaptureService::support() const {
     if (auto helper = find_helper(options_.profile, options_.search_folders())) {
         app_audio = Json{{"available", true}, {"helperPath", helper->string()}};
     } else {
-        app_audio = Json{{"available", false},
-                         {"reason", "The Windows native application audio capture module is not bundled in this build."}};
+        app_audio = Json{
+            {"available", false},
+            {"reason", "The Windows native application audio capture module is not bundled in this build."}};
     }
     return Json{{"platform", options_.profile.platform},
                 {"appAudio", std::move(app_audio)},
@@ -93,11 +96,14 @@ Json CaptureService::start(const Json& opts) {
                 std::lock_guard lock(table.mutex);
                 table.entries.erase(capture_id);
             }
-            outlet_->send("app-audio-capture-stopped", Json{{"captureId", capture_id}, {"error", error.what()}});
+            outlet_->send("app-audio-capture-stopped",
+                          Json{{"captureId", capture_id}, {"error", error.what()}});
         }
-        return refusal("spawn-failed", kSpawnFailed + std::string("cannot start a session thread: ") + error.what());
+        return refusal("spawn-failed",
+                       kSpawnFailed + std::string("cannot start a session thread: ") + error.what());
     }
-    return Json{{"ok", true}, {"captureId", capture_id}, {"sampleRate", kSampleRate}, {"channels", kChannels}};
+    return Json{
+        {"ok", true}, {"captureId", capture_id}, {"sampleRate", kSampleRate}, {"channels", kChannels}};
 }
 
 Json CaptureService::stop(const Json& capture_id) {

@@ -4,7 +4,12 @@ namespace wrenhold::appaudio {
 
 std::vector<std::string> helper_arguments(const CaptureTarget& target) {
     std::vector<std::string> arguments = {
-        "--format", "f32le", "--sample-rate", std::to_string(kSampleRate), "--channels", std::to_string(kChannels),
+        "--format",
+        "f32le",
+        "--sample-rate",
+        std::to_string(kSampleRate),
+        "--channels",
+        std::to_string(kChannels),
         "--include-child-processes",
     };
     if (target.process_id) {
@@ -34,8 +39,8 @@ std::string start_line(const std::string& helper_path, const CaptureTarget& targ
         joined += argument;
     }
     return "info: spawn helper=" + helper_path + " sourceId=" + target.source_id +
-           " hwnd=" + number_or_null(target.window_handle) + " processId=" + number_or_null(target.process_id) +
-           " args=" + joined;
+           " hwnd=" + number_or_null(target.window_handle) +
+           " processId=" + number_or_null(target.process_id) + " args=" + joined;
 }
 
 }  // namespace wrenhold::appaudio

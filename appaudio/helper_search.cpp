@@ -6,7 +6,8 @@ namespace wrenhold::appaudio {
 namespace fs = std::filesystem;
 
 HelperProfile windows_helper_profile() {
-    return {.platform = "win32", .file_name = "WrenholdAppAudioCapture.exe", .bundle_folder = "win-app-audio"};
+    return {
+        .platform = "win32", .file_name = "WrenholdAppAudioCapture.exe", .bundle_folder = "win-app-audio"};
 }
 
 HelperProfile linux_helper_profile() {

@@ -33,7 +33,8 @@ SearchFolders running_search_folders();
 // Every candidate path in search order: each base folder (resources,
 // executable, working folder, its parent, the parent of that) times the
 // bundle layouts.
-std::vector<std::filesystem::path> helper_candidates(const HelperProfile& profile, const SearchFolders& folders);
+std::vector<std::filesystem::path> helper_candidates(const HelperProfile& profile,
+                                                     const SearchFolders& folders);
 
 // The first candidate that is a regular file.
 std::optional<std::filesystem::path> find_helper(const HelperProfile& profile, const SearchFolders& folders);

@@ -9,7 +9,8 @@ std::string utf8_lossy(std::span<const char> bytes) {
     // The JSON writer's UTF-8 decoder already does the replacement (one U+FFFD
     // per maximal invalid subpart); writing and reading back reuses it rather
     // than keeping a second decoder here.
-    auto quoted = nlohmann::json(std::move(raw)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    auto quoted =
+        nlohmann::json(std::move(raw)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return nlohmann::json::parse(quoted).get<std::string>();
 }
 

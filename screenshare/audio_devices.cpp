@@ -55,7 +55,8 @@ std::optional<std::string> launch_line_device(std::string_view line) {
 }
 
 bool usable(const GstProfile& profile, const AudioDevice& device) {
-    return !is_blank(device.name) && !is_blank(device.id) && contains_ignore_case(device.device_class, "audio/source") &&
+    return !is_blank(device.name) && !is_blank(device.id) &&
+           contains_ignore_case(device.device_class, "audio/source") &&
            (device.api.empty() || profile.audio_device_api.empty() ||
             equals_ignore_case(device.api, profile.audio_device_api));
 }
@@ -99,7 +100,6 @@ std::vector<AudioDevice> parse_audio_devices(const GstProfile& profile, std::str
     const std::string loopback_key = ascii_lower(profile.audio_loopback_key);
     const std::string description_key = ascii_lower(profile.audio_description_key);
     for (std::string_view line : trimmed_lines(text)) {
-
         if (equals_ignore_case(line, "device found:")) {
             close();
             current = std::make_unique<AudioDevice>();
@@ -110,7 +110,8 @@ std::vector<AudioDevice> parse_audio_devices(const GstProfile& profile, std::str
             current->name = std::string(trim(line.substr(7)));
         } else if (line.starts_with("class :")) {
             current->device_class = std::string(trim(line.substr(7)));
-        } else if (auto device = profile.audio_id_from_launch_line ? launch_line_device(line) : std::nullopt) {
+        } else if (auto device =
+                       profile.audio_id_from_launch_line ? launch_line_device(line) : std::nullopt) {
             current->id = *device;
         } else if (auto equals = line.find('='); equals != std::string_view::npos) {
             auto key = ascii_lower(trim(line.substr(0, equals)));
@@ -156,7 +157,8 @@ int audio_device_score(const AudioDevice& device, std::string_view label) {
     return score;
 }
 
-std::optional<AudioDevice> match_audio_device(const std::vector<AudioDevice>& devices, std::string_view label) {
+std::optional<AudioDevice> match_audio_device(const std::vector<AudioDevice>& devices,
+                                              std::string_view label) {
     std::optional<AudioDevice> best;
     int best_score = 0;
     for (const auto& device : devices) {
@@ -194,7 +196,8 @@ std::vector<AudioDevice> AudioDeviceList::read(const std::filesystem::path& laun
     if (!done || done->status.code != 0) {
         return {};
     }
-    return parse_audio_devices(profile_, utf8_lossy(done->stdout_text) + "\n" + utf8_lossy(done->stderr_text));
+    return parse_audio_devices(profile_,
+                               utf8_lossy(done->stdout_text) + "\n" + utf8_lossy(done->stderr_text));
 }
 
 }  // namespace wrenhold::screenshare

@@ -31,7 +31,8 @@ std::vector<AudioDevice> parse_audio_devices(const GstProfile& profile, std::str
 int audio_device_score(const AudioDevice& device, std::string_view label);
 
 // The best match for the label; ties go to the later device.
-std::optional<AudioDevice> match_audio_device(const std::vector<AudioDevice>& devices, std::string_view label);
+std::optional<AudioDevice> match_audio_device(const std::vector<AudioDevice>& devices,
+                                              std::string_view label);
 
 // The device monitor's audio sources, remembered for 15 seconds.
 class AudioDeviceList {

@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "screenshare/desktop_lookup.hpp"
 #include "screenshare/result_cache.hpp"
@@ -47,7 +46,8 @@ public:
     static constexpr std::int64_t kFreshSeconds = 5;
     using Compute = std::function<Json(SourceKinds)>;
 
-    DesktopSources(const platform::Clock& clock, Compute compute) : cache_(clock, kFreshSeconds), compute_(std::move(compute)) {}
+    DesktopSources(const platform::Clock& clock, Compute compute)
+        : cache_(clock, kFreshSeconds), compute_(std::move(compute)) {}
 
     Json list(const Json& opts);
 

@@ -27,7 +27,8 @@ std::string preferred_encoder(const GstProfile& profile, const std::string& vend
 
 bool is_integrated(const std::string& vendor, const std::string& name) {
     std::string low = ascii_lower(name);
-    while (!low.empty() && std::string_view(" \t\r\n\v\f").find(low.back()) != std::string_view::npos) low.pop_back();
+    while (!low.empty() && std::string_view(" \t\r\n\v\f").find(low.back()) != std::string_view::npos)
+        low.pop_back();
     if (vendor == "amd") return low.ends_with("graphics");
     if (vendor == "intel") return !contains(low, "arc");
     return false;
@@ -51,7 +52,8 @@ struct PciNames {
     std::map<std::string, std::string> devices;  // "vvvv:dddd"
 };
 
-PciNames pci_names(const std::vector<fs::path>& files, const std::vector<std::pair<std::string, std::string>>& wanted) {
+PciNames pci_names(const std::vector<fs::path>& files,
+                   const std::vector<std::pair<std::string, std::string>>& wanted) {
     PciNames names;
     for (const auto& file : files) {
         std::ifstream in(file);
@@ -80,7 +82,8 @@ std::optional<std::string> adapter_vendor(const Adapter& adapter) {
     const std::string text = ascii_lower(adapter.name + " " + adapter.compatibility);
     const std::string id = ascii_lower(adapter.vendor_id);
     if (id == "10de" || contains(text, "nvidia")) return "nvidia";
-    if (id == "1002" || contains(text, "advanced micro") || contains(text, "amd") || contains(text, "radeon")) {
+    if (id == "1002" || contains(text, "advanced micro") || contains(text, "amd") ||
+        contains(text, "radeon")) {
         return "amd";
     }
     if (id == "8086" || contains(text, "intel")) return "intel";
@@ -122,7 +125,8 @@ std::vector<Adapter> parse_adapter_lines(std::string_view text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         auto end = text.find('\n', start);
-        std::string_view line = trim(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        std::string_view line =
+            trim(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         start = end == std::string_view::npos ? text.size() + 1 : end + 1;
         if (line.empty()) continue;
         std::string parts[3];
@@ -148,7 +152,8 @@ std::vector<Adapter> drm_adapters(const fs::path& drm_folder, const std::vector<
     for (const auto& entry : fs::directory_iterator(drm_folder, error)) {
         const std::string name = entry.path().filename().string();
         // card0, card1...; connectors such as card0-HDMI-A-1 are not adapters.
-        if (!name.starts_with("card") || name.size() == 4 || !parse_unsigned(name.substr(4), 1'000'000)) continue;
+        if (!name.starts_with("card") || name.size() == 4 || !parse_unsigned(name.substr(4), 1'000'000))
+            continue;
         const std::string vendor = hex_id(read_trimmed(entry.path() / "device" / "vendor"));
         if (vendor.size() != 4) continue;
         cards.push_back({name, vendor, hex_id(read_trimmed(entry.path() / "device" / "device"))});

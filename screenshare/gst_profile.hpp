@@ -21,17 +21,17 @@ struct ElementFeature {
 // Everything that differs between the Windows GStreamer build and a Linux one.
 struct GstProfile {
     ProfileKind kind;
-    std::string platform_word;      // "platform" of the support report
-    char path_list_separator;       // joins PATH entries
-    std::string product_launcher;   // our own launcher, preferred in a folder
-    std::string gst_launcher;       // GStreamer's launcher
+    std::string platform_word;     // "platform" of the support report
+    char path_list_separator;      // joins PATH entries
+    std::string product_launcher;  // our own launcher, preferred in a folder
+    std::string gst_launcher;      // GStreamer's launcher
     std::string inspect_tool;
     std::string device_monitor_tool;
     std::string plugin_scanner;
-    std::string bundle_folder;      // the <os>-<arch> component of bundled folders
-    std::string root_variable;      // installer variable naming a GStreamer root; empty: none
+    std::string bundle_folder;                  // the <os>-<arch> component of bundled folders
+    std::string root_variable;                  // installer variable naming a GStreamer root; empty: none
     std::vector<std::string> system_launchers;  // fixed last candidates
-    bool search_path_for_launcher;  // try every PATH folder before system_launchers
+    bool search_path_for_launcher;              // try every PATH folder before system_launchers
 
     // The required elements, probed in this order; each names its feature.
     std::vector<ElementFeature> required_elements;

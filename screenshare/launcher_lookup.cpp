@@ -130,8 +130,8 @@ ChildEnvironment child_environment(const GstProfile& profile, const fs::path& la
     const fs::path plugins = root / "lib" / "gstreamer-1.0";
     std::error_code error;
     if (fs::is_directory(fs::status(plugins, error))) {
-        for (const char* name :
-             {"GST_PLUGIN_PATH", "GST_PLUGIN_SYSTEM_PATH", "GST_PLUGIN_PATH_1_0", "GST_PLUGIN_SYSTEM_PATH_1_0"}) {
+        for (const char* name : {"GST_PLUGIN_PATH", "GST_PLUGIN_SYSTEM_PATH", "GST_PLUGIN_PATH_1_0",
+                                 "GST_PLUGIN_SYSTEM_PATH_1_0"}) {
             out.emplace_back(name, plugins.string());
         }
     }

@@ -21,11 +21,13 @@ struct SearchFolders {
 SearchFolders process_search_folders();
 
 // Every candidate path in search order (without WRENHOLD_GSTREAMER_BIN).
-std::vector<std::filesystem::path> launcher_candidates(const GstProfile& profile, const platform::Environment& environment,
+std::vector<std::filesystem::path> launcher_candidates(const GstProfile& profile,
+                                                       const platform::Environment& environment,
                                                        const SearchFolders& folders);
 
 // The launcher to run, or nothing when GStreamer cannot be found.
-std::optional<std::filesystem::path> find_launcher(const GstProfile& profile, const platform::Environment& environment,
+std::optional<std::filesystem::path> find_launcher(const GstProfile& profile,
+                                                   const platform::Environment& environment,
                                                    const SearchFolders& folders);
 
 using ChildEnvironment = std::vector<std::pair<std::string, std::string>>;

@@ -31,33 +31,84 @@ std::optional<std::int32_t> parse_int32(std::string_view text) {
 }
 
 std::string sentence(std::string text) {
-    if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') text.front() = static_cast<char>(text.front() - 32);
+    if (!text.empty() && text.front() >= 'a' && text.front() <= 'z')
+        text.front() = static_cast<char>(text.front() - 32);
     return text + ".";
 }
 
 void append(Arguments& to, const Arguments& more) { to.insert(to.end(), more.begin(), more.end()); }
 
 Arguments video_processing(const VideoSettings& video) {
-    return {"!", "queue", "leaky=downstream", "max-size-buffers=2", "max-size-bytes=0", "max-size-time=0", "!",
-            "videorate", "!", "videoscale", "!", "videoconvert", "!",
-            "video/x-raw,width=(int)" + std::to_string(video.width) + ",height=(int)" + std::to_string(video.height) +
-                ",framerate=(fraction)" + std::to_string(video.fps) + "/1,pixel-aspect-ratio=(fraction)1/1",
-            "!", "queue", "leaky=downstream", "max-size-buffers=2", "max-size-bytes=0", "max-size-time=0", "!"};
+    return {"!",
+            "queue",
+            "leaky=downstream",
+            "max-size-buffers=2",
+            "max-size-bytes=0",
+            "max-size-time=0",
+            "!",
+            "videorate",
+            "!",
+            "videoscale",
+            "!",
+            "videoconvert",
+            "!",
+            "video/x-raw,width=(int)" + std::to_string(video.width) + ",height=(int)" +
+                std::to_string(video.height) + ",framerate=(fraction)" + std::to_string(video.fps) +
+                "/1,pixel-aspect-ratio=(fraction)1/1",
+            "!",
+            "queue",
+            "leaky=downstream",
+            "max-size-buffers=2",
+            "max-size-bytes=0",
+            "max-size-time=0",
+            "!"};
 }
 
 Arguments sink_segment(const VideoSettings& video, const std::string& endpoint) {
     return {"!",
-            "video/x-h264,profile=(string)" + video.profile + ",stream-format=(string)byte-stream,alignment=(string)au",
-            "!", "h264parse", "config-interval=-1", "!", "rtph264pay", "config-interval=-1", "pt=96", "!", "whipsink",
-            "name=whip", "use-link-headers=true", "timeout=8", "whip-endpoint=" + quote_value(endpoint)};
+            "video/x-h264,profile=(string)" + video.profile +
+                ",stream-format=(string)byte-stream,alignment=(string)au",
+            "!",
+            "h264parse",
+            "config-interval=-1",
+            "!",
+            "rtph264pay",
+            "config-interval=-1",
+            "pt=96",
+            "!",
+            "whipsink",
+            "name=whip",
+            "use-link-headers=true",
+            "timeout=8",
+            "whip-endpoint=" + quote_value(endpoint)};
 }
 
 const Arguments& audio_tail() {
-    static const Arguments tail{"!", "queue", "leaky=downstream", "max-size-buffers=0", "max-size-bytes=0",
-                                "max-size-time=200000000", "!", "audioconvert", "!", "audioresample", "!",
-                                "audio/x-raw,format=S16LE,rate=48000,channels=2,layout=interleaved", "!", "opusenc",
-                                "bitrate=128000", "bitrate-type=cbr", "audio-type=generic", "frame-size=20",
-                                "perfect-timestamp=true", "hard-resync=true", "!", "rtpopuspay", "pt=97", "!", "whip."};
+    static const Arguments tail{"!",
+                                "queue",
+                                "leaky=downstream",
+                                "max-size-buffers=0",
+                                "max-size-bytes=0",
+                                "max-size-time=200000000",
+                                "!",
+                                "audioconvert",
+                                "!",
+                                "audioresample",
+                                "!",
+                                "audio/x-raw,format=S16LE,rate=48000,channels=2,layout=interleaved",
+                                "!",
+                                "opusenc",
+                                "bitrate=128000",
+                                "bitrate-type=cbr",
+                                "audio-type=generic",
+                                "frame-size=20",
+                                "perfect-timestamp=true",
+                                "hard-resync=true",
+                                "!",
+                                "rtpopuspay",
+                                "pt=97",
+                                "!",
+                                "whip."};
     return tail;
 }
 
@@ -105,7 +156,8 @@ Result<Arguments> PipelineBuilder::build(const std::filesystem::path& launcher, 
     auto source = source_segment(mode, options);
     if (!source) return source.error();
 
-    const std::string encoder = choose_encoder(options, environment_, profile_.encoders, encoders_.encoders(launcher));
+    const std::string encoder =
+        choose_encoder(options, environment_, profile_.encoders, encoders_.encoders(launcher));
     Arguments arguments = source->arguments;
     append(arguments, video_processing(video));
     append(arguments, encoder_segment(encoder, video));
@@ -116,7 +168,8 @@ Result<Arguments> PipelineBuilder::build(const std::filesystem::path& launcher, 
     return arguments;
 }
 
-Result<PipelineBuilder::Source> PipelineBuilder::source_segment(const std::string& mode, const Json& options) {
+Result<PipelineBuilder::Source> PipelineBuilder::source_segment(const std::string& mode,
+                                                                const Json& options) {
     if (mode == "monitor-dxgi") {
         auto arguments = monitor_source(options);
         if (!arguments) return arguments.error();
@@ -136,8 +189,8 @@ Result<PipelineBuilder::Source> PipelineBuilder::source_segment(const std::strin
 Result<Arguments> PipelineBuilder::monitor_source(const Json& options) {
     const auto index = monitor_index(options);
     if (profile_.kind == ProfileKind::Windows) {
-        return Arguments{"d3d11screencapturesrc", "capture-api=dxgi", "monitor-index=" + std::to_string(index),
-                         "show-cursor=true", "do-timestamp=true"};
+        return Arguments{"d3d11screencapturesrc", "capture-api=dxgi",
+                         "monitor-index=" + std::to_string(index), "show-cursor=true", "do-timestamp=true"};
     }
     if (auto why = capture_unavailable_reason(detect_display_session(environment_)); !why.empty()) {
         return fail(sentence(why));
@@ -173,10 +226,11 @@ Result<PipelineBuilder::Source> PipelineBuilder::window_source(const Json& optio
     source.window_process = desktop_.window_process(*handle);
     const auto text = std::to_string(*handle);
     if (profile_.kind == ProfileKind::Windows) {
-        source.arguments = {"d3d11screencapturesrc", "capture-api=wgc", "window-handle=" + text,
+        source.arguments = {"d3d11screencapturesrc",       "capture-api=wgc",  "window-handle=" + text,
                             "window-capture-mode=default", "show-cursor=true", "do-timestamp=true"};
     } else {
-        source.arguments = {"ximagesrc", "xid=" + text, "use-damage=false", "show-pointer=true", "do-timestamp=true"};
+        source.arguments = {"ximagesrc", "xid=" + text, "use-damage=false", "show-pointer=true",
+                            "do-timestamp=true"};
     }
     return source;
 }
@@ -192,7 +246,8 @@ Result<Arguments> PipelineBuilder::device_source(const Json& options) {
     }
     if (profile_.kind == ProfileKind::Windows) {
         return Arguments{"mfvideosrc",
-                         path ? "device-path=" + quote_value(*path) : "device-name=" + quote_value(std::string(trim(*label))),
+                         path ? "device-path=" + quote_value(*path)
+                              : "device-name=" + quote_value(std::string(trim(*label))),
                          "do-timestamp=true"};
     }
     // v4l2src can only be pointed at a device node; its name is read-only.
@@ -209,22 +264,31 @@ Arguments PipelineBuilder::encoder_segment(const std::string& encoder, const Vid
     const bool vbr = video.variable_rate;
     Arguments out;
     if (encoder == "amfh264enc") {
-        out = {"amfh264enc", "usage=ultra-low-latency", std::string("rate-control=") + (vbr ? "lcvbr" : "cbr"),
-               "bitrate=" + kbps};
+        out = {"amfh264enc", "usage=ultra-low-latency",
+               std::string("rate-control=") + (vbr ? "lcvbr" : "cbr"), "bitrate=" + kbps};
         if (vbr) out.push_back("max-bitrate=" + max_kbps);
         append(out, {"gop-size=" + gop, "b-frames=0", "cabac=" + flag(video.cabac), "aud=true"});
     } else if (encoder == "mfh264enc") {
-        out = {"mfh264enc", "low-latency=true", std::string("rc-mode=") + (vbr ? "pcvbr" : "cbr"), "bitrate=" + kbps};
+        out = {"mfh264enc", "low-latency=true", std::string("rc-mode=") + (vbr ? "pcvbr" : "cbr"),
+               "bitrate=" + kbps};
         if (vbr) out.push_back("max-bitrate=" + max_kbps);
         append(out, {"gop-size=" + gop, "cabac=" + flag(video.cabac)});
     } else if (encoder == "vaapih264enc") {
         // VA-API's variable mode has no separate ceiling; the target is the cap.
-        out = {"vaapih264enc", std::string("rate-control=") + (vbr ? "vbr" : "cbr"), "bitrate=" + kbps,
-               "keyframe-period=" + gop, "max-bframes=0", "cabac=" + flag(video.cabac), "aud=true"};
+        out = {"vaapih264enc",    std::string("rate-control=") + (vbr ? "vbr" : "cbr"),
+               "bitrate=" + kbps, "keyframe-period=" + gop,
+               "max-bframes=0",   "cabac=" + flag(video.cabac),
+               "aud=true"};
     } else if (encoder == "x264enc") {
         // x264's quality mode takes "bitrate" as its VBV ceiling.
-        out = {"x264enc", "tune=zerolatency", "speed-preset=veryfast", std::string("pass=") + (vbr ? "qual" : "cbr"),
-               "bitrate=" + (vbr ? max_kbps : kbps), "key-int-max=" + gop, "bframes=0", "cabac=" + flag(video.cabac)};
+        out = {"x264enc",
+               "tune=zerolatency",
+               "speed-preset=veryfast",
+               std::string("pass=") + (vbr ? "qual" : "cbr"),
+               "bitrate=" + (vbr ? max_kbps : kbps),
+               "key-int-max=" + gop,
+               "bframes=0",
+               "cabac=" + flag(video.cabac)};
     } else {
         out = {"nvh264enc", std::string("rc-mode=") + (vbr ? "vbr" : "cbr"), "bitrate=" + kbps};
         if (vbr) out.push_back("max-bitrate=" + max_kbps);
@@ -254,7 +318,8 @@ Arguments PipelineBuilder::audio_segment(const std::filesystem::path& launcher, 
         if (!windows) {
             // PulseAudio cannot record one client's streams through pulsesrc;
             // the share goes on without audio rather than with everything.
-            std::cerr << "[native-whip] window audio is not available through the sound server; sharing without audio\n";
+            std::cerr << "[native-whip] window audio is not available through the sound server; sharing "
+                         "without audio\n";
             return {};
         }
         out = {"wasapi2src", "loopback=true"};
@@ -271,8 +336,8 @@ Arguments PipelineBuilder::audio_segment(const std::filesystem::path& launcher, 
                          "loopback-target-pid=" + std::to_string(*source.window_process)});
         }
     } else {
-        append(out, {"provide-clock=false", "do-timestamp=true", "slave-method=resample", "latency-time=10000",
-                     "buffer-time=200000"});
+        append(out, {"provide-clock=false", "do-timestamp=true", "slave-method=resample",
+                     "latency-time=10000", "buffer-time=200000"});
     }
     append(out, audio_tail());
     return out;

@@ -19,8 +19,8 @@ using Arguments = std::vector<std::string>;
 // into the one message that says why it cannot.
 class PipelineBuilder {
 public:
-    PipelineBuilder(const GstProfile& profile, const platform::Environment& environment, EncoderList& encoders,
-                    AudioDeviceList& audio_devices, DesktopLookup& desktop)
+    PipelineBuilder(const GstProfile& profile, const platform::Environment& environment,
+                    EncoderList& encoders, AudioDeviceList& audio_devices, DesktopLookup& desktop)
         : profile_(profile),
           environment_(environment),
           encoders_(encoders),
@@ -39,8 +39,8 @@ private:
     Result<Source> window_source(const Json& options);
     Result<Arguments> device_source(const Json& options);
     Arguments encoder_segment(const std::string& encoder, const VideoSettings& video) const;
-    Arguments audio_segment(const std::filesystem::path& launcher, const std::string& mode, const Json& options,
-                            const Source& source);
+    Arguments audio_segment(const std::filesystem::path& launcher, const std::string& mode,
+                            const Json& options, const Source& source);
 
     const GstProfile& profile_;
     const platform::Environment& environment_;

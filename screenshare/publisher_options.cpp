@@ -58,23 +58,26 @@ VideoSettings video_settings(const Json& options, const platform::Environment& e
     VideoSettings video;
     video.fps = std::clamp<std::int64_t>(json_integer(options, "fps").value_or(60), 1, 240);
     video.height = std::clamp<std::int64_t>(json_integer(options, "height").value_or(1080), 16, 4320);
-    video.width = std::clamp<std::int64_t>(json_integer(options, "width").value_or(video.height * 16 / 9), 16, 7680);
-    auto bitrate = std::clamp<std::int64_t>(json_integer(options, "bitrate").value_or(8'000'000), 500'000, 50'000'000);
+    video.width =
+        std::clamp<std::int64_t>(json_integer(options, "width").value_or(video.height * 16 / 9), 16, 7680);
+    auto bitrate =
+        std::clamp<std::int64_t>(json_integer(options, "bitrate").value_or(8'000'000), 500'000, 50'000'000);
     video.kbps = std::max<std::int64_t>(bitrate / 1000, 500);
     video.max_kbps = (video.kbps * 3 + 1) / 2;  // kbps × 1.5, rounded half up
     video.gop = std::max<std::int64_t>(video.fps * 2, 15);
     video.profile = h264_profile(options, environment);
     video.cabac = video.profile == "high" || video.profile == "main";
     video.variable_rate = variable_rate(options, environment);
-    bool audio_flag = options.is_object() && options.contains("includeAudio") && options["includeAudio"].is_boolean() &&
-                      options["includeAudio"].get<bool>();
+    bool audio_flag = options.is_object() && options.contains("includeAudio") &&
+                      options["includeAudio"].is_boolean() && options["includeAudio"].get<bool>();
     auto audio_label = json_string(options, "audioDeviceLabel");
     video.include_audio = audio_flag || (audio_label && !is_blank(*audio_label));
     return video;
 }
 
 std::string choose_encoder(const Json& options, const platform::Environment& environment,
-                           const std::vector<std::string>& preference, const std::vector<std::string>& available) {
+                           const std::vector<std::string>& preference,
+                           const std::vector<std::string>& available) {
     if (available.empty()) {
         return preference.front();
     }

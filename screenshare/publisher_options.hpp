@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "wrenhold/platform/system.hpp"
 
@@ -36,6 +35,7 @@ VideoSettings video_settings(const Json& options, const platform::Environment& e
 
 // The encoder to name, from the request (environment first) and what is installed.
 std::string choose_encoder(const Json& options, const platform::Environment& environment,
-                           const std::vector<std::string>& preference, const std::vector<std::string>& available);
+                           const std::vector<std::string>& preference,
+                           const std::vector<std::string>& available);
 
 }  // namespace wrenhold::screenshare

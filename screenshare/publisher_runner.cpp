@@ -91,7 +91,8 @@ Json PublisherRunner::start(const Json& options) {
     spec.stderr_mode = platform::StreamMode::Pipe;
     auto child = deps_.processes.spawn(spec);
     if (!child) {
-        return failure("spawn-failed", "Failed to start GStreamer publisher: " + child.error().message, support());
+        return failure("spawn-failed", "Failed to start GStreamer publisher: " + child.error().message,
+                       support());
     }
     const std::int64_t spawn_elapsed_ms = elapsed_ms(t0);
 
@@ -101,15 +102,17 @@ Json PublisherRunner::start(const Json& options) {
         deps_.table.entries[id] = entry;
     }
     emit_status(id, "info",
-                "spawn gstreamer=" + path_text(*launcher) + " args_built_ms=" + std::to_string(args_built_ms) +
-                    " spawn_elapsed_ms=" + std::to_string(spawn_elapsed_ms) + " args=" + masked_arguments(*arguments));
+                "spawn gstreamer=" + path_text(*launcher) + " args_built_ms=" +
+                    std::to_string(args_built_ms) + " spawn_elapsed_ms=" + std::to_string(spawn_elapsed_ms) +
+                    " args=" + masked_arguments(*arguments));
     try {
         launch_worker([this, id, entry] { read_errors(id, entry); });
         launch_worker([this, id, entry] { wait_for_end(id, entry); });
     } catch (const std::system_error& e) {
         // Without its waiter nobody would report the end: do not leave it running.
         if (take(id)) stop_entry(entry);
-        return failure("spawn-failed", std::string("Failed to start GStreamer publisher: ") + e.what(), support());
+        return failure("spawn-failed", std::string("Failed to start GStreamer publisher: ") + e.what(),
+                       support());
     }
 
     Json reply = {{"ok", true},
@@ -120,7 +123,8 @@ Json PublisherRunner::start(const Json& options) {
                   {"spawnElapsedMs", spawn_elapsed_ms}};
     const bool object = options.is_object();
     auto mode = object ? options.find("captureMode") : options.end();
-    reply["captureMode"] = object && mode != options.end() && mode->is_string() ? *mode : Json("monitor-dxgi");
+    reply["captureMode"] =
+        object && mode != options.end() && mode->is_string() ? *mode : Json("monitor-dxgi");
     auto source = object ? options.find("sourceId") : options.end();
     reply["sourceId"] = object && source != options.end() ? *source : Json(nullptr);
     reply["support"] = support();
@@ -183,9 +187,11 @@ std::set<int> PublisherRunner::live_pids() {
     return pids;
 }
 
-void PublisherRunner::emit_status(const std::string& id, const std::string& level, const std::string& message) {
-    deps_.windows.send_event("native-whip-publisher-status",
-                             {{"publisherId", id}, {"level", level}, {"message", message}, {"at", deps_.clock.now_ms()}});
+void PublisherRunner::emit_status(const std::string& id, const std::string& level,
+                                  const std::string& message) {
+    deps_.windows.send_event(
+        "native-whip-publisher-status",
+        {{"publisherId", id}, {"level", level}, {"message", message}, {"at", deps_.clock.now_ms()}});
 }
 
 void PublisherRunner::read_errors(const std::string& id, EntryPtr entry) {
@@ -217,7 +223,8 @@ void PublisherRunner::wait_for_end(const std::string& id, EntryPtr entry) {
         {
             std::lock_guard lock(deps_.table.mutex);
             auto found = deps_.table.entries.find(id);
-            if (found != deps_.table.entries.end() && found->second == entry) deps_.table.entries.erase(found);
+            if (found != deps_.table.entries.end() && found->second == entry)
+                deps_.table.entries.erase(found);
         }
         deps_.windows.send_event("native-whip-publisher-stopped", stopped_payload(id, *status));
         return;

@@ -10,9 +10,9 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kWarnPhrases = {"error", "fail", "could not", "not-negotiated",
                                                           "no element"};
-constexpr std::array<std::string_view, 6> kInfoPhrases = {"ice connection state",      "peer connection state",
-                                                          "whip resource",             "201 created",
-                                                          "setting pipeline to playing", "setting pipeline to null"};
+constexpr std::array<std::string_view, 6> kInfoPhrases = {
+    "ice connection state", "peer connection state",       "whip resource",
+    "201 created",          "setting pipeline to playing", "setting pipeline to null"};
 
 template <std::size_t N>
 bool holds_any(std::string_view low, const std::array<std::string_view, N>& phrases) {

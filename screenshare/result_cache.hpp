@@ -25,7 +25,8 @@ inline bool is_fresh(std::int64_t computed_ms, std::int64_t now_ms, std::int64_t
 template <class T>
 class CachedSlot {
 public:
-    CachedSlot(const platform::Clock& clock, std::int64_t limit_seconds) : clock_(clock), limit_(limit_seconds) {}
+    CachedSlot(const platform::Clock& clock, std::int64_t limit_seconds)
+        : clock_(clock), limit_(limit_seconds) {}
 
     std::optional<T> fresh() const {
         std::lock_guard lock(mutex_);
@@ -52,7 +53,8 @@ private:
 template <class Key, class T>
 class CachedMap {
 public:
-    CachedMap(const platform::Clock& clock, std::int64_t limit_seconds) : clock_(clock), limit_(limit_seconds) {}
+    CachedMap(const platform::Clock& clock, std::int64_t limit_seconds)
+        : clock_(clock), limit_(limit_seconds) {}
 
     std::optional<T> fresh(const Key& key) const {
         std::lock_guard lock(mutex_);

@@ -2,14 +2,13 @@
 
 #include <iostream>
 
-#include "screenshare/text_utils.hpp"
-
 #include "screenshare/desktop_sources.hpp"
 #include "screenshare/encoding_settings.hpp"
 #include "screenshare/gpu_list.hpp"
 #include "screenshare/powershell_desktop.hpp"
 #include "screenshare/publisher_runner.hpp"
 #include "screenshare/screenshare_services.hpp"
+#include "screenshare/text_utils.hpp"
 #include "screenshare/video_devices.hpp"
 
 namespace wrenhold::screenshare {
@@ -39,7 +38,8 @@ DesktopSources::Compute desktop_source_listing(std::shared_ptr<ScreenshareServic
     return [services](SourceKinds kinds) {
         Json sources = kinds.screens ? monitor_sources(services->desktop().monitors()) : Json::array();
         if (kinds.windows) {
-            for (auto& window : window_sources(native_top_level_windows())) sources.push_back(std::move(window));
+            for (auto& window : window_sources(native_top_level_windows()))
+                sources.push_back(std::move(window));
         }
         return sources;
     };
@@ -98,26 +98,34 @@ void register_publisher_commands(shell::CommandTable& table, std::shared_ptr<Scr
 void register_listing_commands(shell::CommandTable& table, std::shared_ptr<ScreenshareServices> services,
                                shell::ShellContext& context) {
     auto& processes = context.platform.processes;
-    auto sources = std::make_shared<DesktopSources>(context.platform.clock, desktop_source_listing(services, processes));
+    auto sources =
+        std::make_shared<DesktopSources>(context.platform.clock, desktop_source_listing(services, processes));
     table.add({"desktop_sources",
                {{"opts", shell::ArgType::Any, true}},
                [sources](const shell::Args& args) -> shell::Reply {
-                   return guarded("desktop source listing", Json::array(), [&] { return sources->list(args["opts"]); });
+                   return guarded("desktop source listing", Json::array(),
+                                  [&] { return sources->list(args["opts"]); });
                },
                shell::Execution::Worker});
-    table.add({"list_screenshare_gpus", {}, [services, &processes](const shell::Args&) -> shell::Reply {
-                   Json empty = {{"gpus", Json::array()}, {"encoders", Json::array()}, {"hasDiscrete", false}};
-                   return guarded("graphics adapter listing", empty, [&] {
-                       auto launcher = services->launcher();
-                       std::vector<std::string> encoders;
-                       if (launcher) encoders = services->encoders().encoders(*launcher);
-                       return gpu_report(services->profile(), adapters(services->profile(), processes), encoders);
-                   });
-               },
-               shell::Execution::Worker});
-    auto devices = std::make_shared<VideoDeviceList>(services->profile(), processes, context.platform.environment,
-                                                     context.platform.clock, [services] { return services->launcher(); });
-    table.add({"list_video_capture_devices", {}, [devices](const shell::Args&) -> shell::Reply {
+    table.add(
+        {"list_screenshare_gpus",
+         {},
+         [services, &processes](const shell::Args&) -> shell::Reply {
+             Json empty = {{"gpus", Json::array()}, {"encoders", Json::array()}, {"hasDiscrete", false}};
+             return guarded("graphics adapter listing", empty, [&] {
+                 auto launcher = services->launcher();
+                 std::vector<std::string> encoders;
+                 if (launcher) encoders = services->encoders().encoders(*launcher);
+                 return gpu_report(services->profile(), adapters(services->profile(), processes), encoders);
+             });
+         },
+         shell::Execution::Worker});
+    auto devices = std::make_shared<VideoDeviceList>(services->profile(), processes,
+                                                     context.platform.environment, context.platform.clock,
+                                                     [services] { return services->launcher(); });
+    table.add({"list_video_capture_devices",
+               {},
+               [devices](const shell::Args&) -> shell::Reply {
                    return guarded("video device listing", Json::array(), [&] { return devices->devices(); });
                },
                shell::Execution::Worker});
@@ -161,7 +169,8 @@ void register_screenshare_commands(shell::CommandTable& table, std::shared_ptr<S
                {{"config", shell::ArgType::Any, true}},
                [&settings](const shell::Args& args) -> shell::Reply {
                    auto normalized = normalize_encoding(args["config"]);
-                   settings.change([&](shell::DesktopSettings& s) { s.screen_share_video_encoding = normalized; });
+                   settings.change(
+                       [&](shell::DesktopSettings& s) { s.screen_share_video_encoding = normalized; });
                    Json reply = {{"ok", true}};
                    reply.update(encoding_report(normalized));
                    return reply;

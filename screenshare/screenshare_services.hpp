@@ -20,8 +20,8 @@ struct ScreenshareDeps {
     const platform::Environment& environment;
     const platform::Clock& clock;
     SearchFolders folders;
-    std::unique_ptr<ElementProbe> probe;      // null: gst-inspect
-    std::unique_ptr<DesktopLookup> desktop;   // null: the profile's own
+    std::unique_ptr<ElementProbe> probe;     // null: gst-inspect
+    std::unique_ptr<DesktopLookup> desktop;  // null: the profile's own
 };
 
 // The process-wide state of native screen share: its caches and the objects
@@ -53,6 +53,7 @@ private:
 };
 
 // The desktop lookups of the profile's platform.
-std::unique_ptr<DesktopLookup> native_desktop(const GstProfile& profile, platform::ProcessLauncher& processes);
+std::unique_ptr<DesktopLookup> native_desktop(const GstProfile& profile,
+                                              platform::ProcessLauncher& processes);
 
 }  // namespace wrenhold::screenshare

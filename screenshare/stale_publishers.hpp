@@ -27,9 +27,9 @@ public:
 struct ProcessSnapshot {
     int pid = 0;
     unsigned uid = 0;
-    std::string name;                   // /proc/<pid>/comm
-    std::vector<std::string> command;   // /proc/<pid>/cmdline
-    std::vector<std::string> environ;   // /proc/<pid>/environ, "NAME=value"
+    std::string name;                  // /proc/<pid>/comm
+    std::vector<std::string> command;  // /proc/<pid>/cmdline
+    std::vector<std::string> environ;  // /proc/<pid>/environ, "NAME=value"
 };
 
 // A launcher of ours: same user, launcher name, our marker, a WHIP sink.
@@ -40,7 +40,8 @@ bool is_stale_launcher(const ProcessSnapshot& process, unsigned own_uid, const G
 std::string stale_publisher_script(const std::string& service_host);
 
 // Ends our launchers found in /proc (Linux).
-std::unique_ptr<StalePublisherCleanup> proc_stale_cleanup(const GstProfile& profile, std::string marker_value);
+std::unique_ptr<StalePublisherCleanup> proc_stale_cleanup(const GstProfile& profile,
+                                                          std::string marker_value);
 
 // The platform's cleanup for the profile. `marker_value` is what our
 // launchers carry in kPublisherMarkerVariable.

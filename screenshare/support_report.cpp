@@ -35,7 +35,8 @@ Json SupportReporter::report(bool force_refresh) {
 
 Json SupportReporter::not_found_report() const {
     Json features = Json::object();
-    for (const char* name : {"whipMuxer", "ddagrab", "gfxcapture", "dshowInput", "h264Nvenc", "libopus", "whipDtlsBackend"}) {
+    for (const char* name :
+         {"whipMuxer", "ddagrab", "gfxcapture", "dshowInput", "h264Nvenc", "libopus", "whipDtlsBackend"}) {
         features[name] = false;
     }
     return {{"ok", false},

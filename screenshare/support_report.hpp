@@ -18,8 +18,9 @@ class SupportReporter {
 public:
     static constexpr std::int64_t kFreshSeconds = 30;
 
-    SupportReporter(const GstProfile& profile, const platform::Environment& environment, SearchFolders folders,
-                    ElementProbe& probe, EncoderList& encoders, const platform::Clock& clock)
+    SupportReporter(const GstProfile& profile, const platform::Environment& environment,
+                    SearchFolders folders, ElementProbe& probe, EncoderList& encoders,
+                    const platform::Clock& clock)
         : profile_(profile),
           environment_(environment),
           folders_(std::move(folders)),

@@ -97,7 +97,8 @@ std::vector<std::string_view> trimmed_lines(std::string_view text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         auto end = text.find('\n', start);
-        lines.push_back(trim(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
+        lines.push_back(
+            trim(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
         start = end == std::string_view::npos ? text.size() + 1 : end + 1;
     }
     return lines;

@@ -61,9 +61,11 @@ Json VideoDeviceList::read() {
     spec.args = {"Video/Source"};
     spec.stdin_mode = platform::StreamMode::Null;
     spec.stderr_mode = platform::StreamMode::Null;
-    for (auto& [name, value] : child_environment(profile_, *launcher, environment_)) spec.env_set[name] = value;
+    for (auto& [name, value] : child_environment(profile_, *launcher, environment_))
+        spec.env_set[name] = value;
     auto done = platform::run_to_completion(processes_, spec);
-    if (!done || done->status.code != 0 || utf8_lossy(done->stdout_text) != done->stdout_text) return Json::array();
+    if (!done || done->status.code != 0 || utf8_lossy(done->stdout_text) != done->stdout_text)
+        return Json::array();
     return video_device_list(parse_video_devices(done->stdout_text));
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "screenshare/gst_profile.hpp"
 #include "screenshare/launcher_lookup.hpp"
@@ -36,7 +35,8 @@ public:
     using FindLauncher = std::function<std::optional<std::filesystem::path>()>;
 
     VideoDeviceList(const GstProfile& profile, platform::ProcessLauncher& processes,
-                    const platform::Environment& environment, const platform::Clock& clock, FindLauncher launcher)
+                    const platform::Environment& environment, const platform::Clock& clock,
+                    FindLauncher launcher)
         : profile_(profile),
           processes_(processes),
           environment_(environment),

@@ -62,9 +62,9 @@ private:
 void report(benchmark::State& state, std::size_t bytes, const SerialisingWindowShell& windows) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
     // Seconds of stream per iteration, turned into CPU seconds per stream second.
-    state.counters["cpu_share"] = benchmark::Counter(static_cast<double>(bytes) / kStreamBytesPerSecond,
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["cpu_share"] =
+        benchmark::Counter(static_cast<double>(bytes) / kStreamBytesPerSecond,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["events"] = static_cast<double>(windows.events) / static_cast<double>(state.iterations());
 }
 
@@ -76,8 +76,10 @@ void BM_OutputPathInMemory(benchmark::State& state) {
     shell::ProcessTable<std::shared_ptr<shell::CaptureSession>> table;
     auto outlet = std::make_shared<EventOutlet>(windows);
     for (auto _ : state) {
-        auto session = std::make_shared<shell::CaptureSession>(std::make_unique<MemoryChild>(total, read_size));
-        read_helper_output(SessionLink{"1700000000000-1", session, outlet, &table, std::chrono::milliseconds(200)});
+        auto session =
+            std::make_shared<shell::CaptureSession>(std::make_unique<MemoryChild>(total, read_size));
+        read_helper_output(
+            SessionLink{"1700000000000-1", session, outlet, &table, std::chrono::milliseconds(200)});
     }
     report(state, total, windows);
 }
@@ -102,7 +104,8 @@ void BM_OutputPathThroughPipe(benchmark::State& state) {
             return;
         }
         auto session = std::make_shared<shell::CaptureSession>(std::move(child.value()));
-        read_helper_output(SessionLink{"1700000000000-1", session, outlet, &table, std::chrono::milliseconds(200)});
+        read_helper_output(
+            SessionLink{"1700000000000-1", session, outlet, &table, std::chrono::milliseconds(200)});
         session->child->wait();
     }
     report(state, total, windows);

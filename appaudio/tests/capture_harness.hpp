@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -26,7 +26,8 @@ inline std::vector<Json> select_payloads(const std::vector<RecordedEvent>& all, 
                                          const std::string& capture_id = {}) {
     std::vector<Json> found;
     for (const auto& recorded : all) {
-        if (recorded.name == event && (capture_id.empty() || recorded.payload.value("captureId", "") == capture_id)) {
+        if (recorded.name == event &&
+            (capture_id.empty() || recorded.payload.value("captureId", "") == capture_id)) {
             found.push_back(recorded.payload);
         }
     }
@@ -64,7 +65,8 @@ public:
     bool wait_for_stopped(const std::string& capture_id) const {
         return wait_until([&](const std::vector<RecordedEvent>& all) {
             for (const auto& recorded : all) {
-                if (recorded.name == "app-audio-capture-stopped" && recorded.payload["captureId"] == capture_id) {
+                if (recorded.name == "app-audio-capture-stopped" &&
+                    recorded.payload["captureId"] == capture_id) {
                     return true;
                 }
             }
@@ -105,8 +107,10 @@ public:
 
     Json call(const std::string& name, const Json& args = Json::object()) {
         std::optional<shell::Reply> reply;
-        table.dispatch(name, args, shell::Responder(name, [&](const shell::Reply& r) { reply = r; }), workers);
-        EXPECT_TRUE(reply && reply->ok()) << name << " rejected: " << (reply ? reply->error().message : "no answer");
+        table.dispatch(name, args, shell::Responder(name, [&](const shell::Reply& r) { reply = r; }),
+                       workers);
+        EXPECT_TRUE(reply && reply->ok())
+            << name << " rejected: " << (reply ? reply->error().message : "no answer");
         return reply && reply->ok() ? reply->value() : Json();
     }
 

@@ -43,8 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"minus_sign", {{"sourceId", "window:-5:0"}}, std::nullopt, std::nullopt},
         TargetCase{"letters", {{"sourceId", "window:12a:0"}}, std::nullopt, std::nullopt},
         TargetCase{"plus_alone", {{"sourceId", "window:+:0"}}, std::nullopt, std::nullopt},
-        TargetCase{"beyond_64_bits", {{"sourceId", "window:18446744073709551616:0"}}, std::nullopt, std::nullopt},
-        TargetCase{"largest_handle", {{"sourceId", "window:18446744073709551615"}}, std::nullopt,
+        TargetCase{
+            "beyond_64_bits", {{"sourceId", "window:18446744073709551616:0"}}, std::nullopt, std::nullopt},
+        TargetCase{"largest_handle",
+                   {{"sourceId", "window:18446744073709551615"}},
+                   std::nullopt,
                    18446744073709551615ull},
         TargetCase{"prefix_case_matters", {{"sourceId", "Window:5:0"}}, std::nullopt, std::nullopt},
         TargetCase{"process_and_window", {{"sourceId", "window:9:0"}, {"processId", 42}}, 42, 9},
@@ -62,8 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AppAudioHelperCommandLine, PrefersTheProcessAndReportsBothInTheStartLine) {
     auto target = read_capture_target({{"sourceId", "window:9:0"}, {"processId", 42}});
     auto arguments = helper_arguments(target);
-    EXPECT_EQ(arguments, (std::vector<std::string>{"--format", "f32le", "--sample-rate", "48000", "--channels", "2",
-                                                   "--include-child-processes", "--pid", "42"}));
+    EXPECT_EQ(arguments,
+              (std::vector<std::string>{"--format", "f32le", "--sample-rate", "48000", "--channels", "2",
+                                        "--include-child-processes", "--pid", "42"}));
     EXPECT_EQ(start_line("/opt/helper", target, arguments),
               "info: spawn helper=/opt/helper sourceId=window:9:0 hwnd=9 processId=42 args=--format f32le "
               "--sample-rate 48000 --channels 2 --include-child-processes --pid 42");

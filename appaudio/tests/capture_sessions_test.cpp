@@ -44,26 +44,30 @@ protected:
 
 TEST_F(AppAudioCaptureSessions, WithoutAHelperNothingStartsAndNothingIsSent) {
     auto support = harness.call("desktop_audio_capture_support");
-    EXPECT_EQ(support, Json::parse(R"({"platform":"linux","appAudio":{"available":false,"reason":"The Windows native )"
-                                   R"(application audio capture module is not bundled in this build."},)"
-                                   R"("systemAudio":{"available":true,"reason":null}})"));
+    EXPECT_EQ(support,
+              Json::parse(R"({"platform":"linux","appAudio":{"available":false,"reason":"The Windows native )"
+                          R"(application audio capture module is not bundled in this build."},)"
+                          R"("systemAudio":{"available":true,"reason":null}})"));
     EXPECT_EQ(harness.start({{"sourceId", "window:5:0"}}),
-              Json::parse(R"({"ok":false,"reason":"unavailable","message":"Windows app audio capture helper is not )"
-                          R"(available."})"));
+              Json::parse(
+                  R"({"ok":false,"reason":"unavailable","message":"Windows app audio capture helper is not )"
+                  R"(available."})"));
     EXPECT_TRUE(harness.windows.events().empty());
 }
 
 TEST_F(AppAudioCaptureSessions, SupportNamesTheHelperFound) {
     harness.write_helper("exit 0");
     auto support = harness.call("desktop_audio_capture_support");
-    EXPECT_EQ(support["appAudio"], (Json{{"available", true}, {"helperPath", harness.helper_path().string()}}));
+    EXPECT_EQ(support["appAudio"],
+              (Json{{"available", true}, {"helperPath", harness.helper_path().string()}}));
 }
 
 TEST_F(AppAudioCaptureSessions, AnUncapturableSourceIsRefusedBeforeAnythingStarts) {
     harness.write_helper("echo started >> \"$0.ran\"");
-    EXPECT_EQ(harness.start({{"sourceId", "screen:0:0"}}),
-              Json::parse(R"({"ok":false,"reason":"bad-source","message":"Selected app source did not include a )"
-                          R"(capturable window id."})"));
+    EXPECT_EQ(
+        harness.start({{"sourceId", "screen:0:0"}}),
+        Json::parse(R"({"ok":false,"reason":"bad-source","message":"Selected app source did not include a )"
+                    R"(capturable window id."})"));
     EXPECT_FALSE(std::filesystem::exists(harness.helper_path().string() + ".ran"));
     EXPECT_TRUE(harness.windows.events().empty());
 }
@@ -73,7 +77,8 @@ TEST_F(AppAudioCaptureSessions, AHelperThatCannotStartIsReportedAsSpawnFailed) {
     auto result = harness.start({{"processId", 42}});
     EXPECT_EQ(result["ok"], false);
     EXPECT_EQ(result["reason"], "spawn-failed");
-    EXPECT_TRUE(result["message"].get<std::string>().starts_with("Failed to start Windows app audio capture helper: "))
+    EXPECT_TRUE(result["message"].get<std::string>().starts_with(
+        "Failed to start Windows app audio capture helper: "))
         << result.dump();
     EXPECT_EQ(harness.running_sessions(), 0u);
     EXPECT_TRUE(harness.windows.events().empty());
@@ -95,10 +100,11 @@ TEST_F(AppAudioCaptureSessions, TwoSessionsRunAtOnceAndStopIndependently) {
 
     auto first_status = harness.windows.payloads("app-audio-capture-status", first_id);
     ASSERT_FALSE(first_status.empty());
-    EXPECT_EQ(first_status[0]["message"],
-              "info: spawn helper=" + harness.helper_path().string() +
-                  " sourceId=window:123456:0 hwnd=123456 processId=null args=--format f32le --sample-rate 48000 "
-                  "--channels 2 --include-child-processes --hwnd 123456");
+    EXPECT_EQ(
+        first_status[0]["message"],
+        "info: spawn helper=" + harness.helper_path().string() +
+            " sourceId=window:123456:0 hwnd=123456 processId=null args=--format f32le --sample-rate 48000 "
+            "--channels 2 --include-child-processes --hwnd 123456");
     auto second_status = harness.windows.payloads("app-audio-capture-status", second_id);
     ASSERT_FALSE(second_status.empty());
     EXPECT_TRUE(second_status[0]["message"].get<std::string>().ends_with(
@@ -122,9 +128,10 @@ TEST_F(AppAudioCaptureSessions, TwoSessionsRunAtOnceAndStopIndependently) {
         }
     }
     std::sort(recorded_args.begin(), recorded_args.end());
-    EXPECT_EQ(recorded_args, (std::vector<std::string>{
-                                 "--format f32le --sample-rate 48000 --channels 2 --include-child-processes --hwnd 123456",
-                                 "--format f32le --sample-rate 48000 --channels 2 --include-child-processes --pid 77"}));
+    EXPECT_EQ(recorded_args,
+              (std::vector<std::string>{
+                  "--format f32le --sample-rate 48000 --channels 2 --include-child-processes --hwnd 123456",
+                  "--format f32le --sample-rate 48000 --channels 2 --include-child-processes --pid 77"}));
 
     EXPECT_EQ(harness.stop(first_id), (Json{{"ok", true}}));
     ASSERT_TRUE(harness.windows.wait_for_stopped(first_id));

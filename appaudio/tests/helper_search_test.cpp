@@ -1,9 +1,10 @@
+#include "appaudio/helper_search.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "appaudio/helper_search.hpp"
 #include "shell/tests/fakes.hpp"
 
 namespace wrenhold::appaudio {
@@ -55,16 +56,17 @@ TEST(AppAudioHelperSearch, FindsTheFirstRegularFileAndPassesOverFoldersOfThatNam
     fs::create_directories(bundled.parent_path());
     fs::create_directories(sibling.parent_path());
     std::ofstream(sibling) << "x";
-    EXPECT_EQ(find_helper(linux_helper_profile(), {.working = base}), base / ".." / "Wrenhold-Client" / "electron" /
-                                                                         "native" / "linux-app-audio" /
-                                                                         "WrenholdAppAudioCapture");
+    EXPECT_EQ(find_helper(linux_helper_profile(), {.working = base}),
+              base / ".." / "Wrenhold-Client" / "electron" / "native" / "linux-app-audio" /
+                  "WrenholdAppAudioCapture");
     std::ofstream(bundled) << "x";
     EXPECT_EQ(find_helper(linux_helper_profile(), {.working = base}), bundled);
 }
 
 TEST(AppAudioHelperSearch, NoHelperAnywhereFindsNothing) {
     shell::testing::TempDir temp;
-    EXPECT_EQ(find_helper(linux_helper_profile(), {.executable = temp.path(), .working = temp.path()}), std::nullopt);
+    EXPECT_EQ(find_helper(linux_helper_profile(), {.executable = temp.path(), .working = temp.path()}),
+              std::nullopt);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace {
 using namespace std::string_literals;
 
 struct ScriptedSession {
-    explicit ScriptedSession(std::unique_ptr<ScriptedChild> child) : launcher(std::move(child)), harness(launcher) {
+    explicit ScriptedSession(std::unique_ptr<ScriptedChild> child)
+        : launcher(std::move(child)), harness(launcher) {
         harness.write_helper("exit 0");
         auto started = harness.start({{"processId", 7}});
         capture_id = started.value("captureId", "");
@@ -55,16 +56,18 @@ struct ScriptedSession {
 
 TEST(AppAudioSessionReaders, EachStderrReadIsOneStatusEventUnsplitAndUntrimmed) {
     auto child = std::make_unique<ScriptedChild>();
-    child->stderr_reads = {"info: capture format 48000 Hz 2 ch 32 bit float\r\ninfo: capture started sampleRate=48000 "
-                           "channels=2\r\n"s,
-                           "warn: half a li"s, "ne\r\n"s, "bad \xff byte"s};
+    child->stderr_reads = {
+        "info: capture format 48000 Hz 2 ch 32 bit float\r\ninfo: capture started sampleRate=48000 "
+        "channels=2\r\n"s,
+        "warn: half a li"s, "ne\r\n"s, "bad \xff byte"s};
     ScriptedSession session(std::move(child));
     session.wait_until_drained(5, 0);
     auto messages = session.status_messages();
     ASSERT_EQ(messages.size(), 5u);
     EXPECT_TRUE(messages[0].starts_with("info: spawn helper="));
     EXPECT_EQ(messages[1],
-              "info: capture format 48000 Hz 2 ch 32 bit float\r\ninfo: capture started sampleRate=48000 channels=2\r\n");
+              "info: capture format 48000 Hz 2 ch 32 bit float\r\ninfo: capture started sampleRate=48000 "
+              "channels=2\r\n");
     EXPECT_EQ(messages[2], "warn: half a li");
     EXPECT_EQ(messages[3], "ne\r\n");
     EXPECT_EQ(messages[4], "bad \xef\xbf\xbd byte");
@@ -78,13 +81,15 @@ TEST(AppAudioSessionReaders, StdoutReadsBecomeChunksOfWholeFrames) {
     session.wait_until_drained(1, 2);
     // 3843 bytes give 3840 and keep 3; 5 more complete one frame; 3 are not a
     // frame yet; the 4 after them make 7, still no frame, and end with the pipe.
-    EXPECT_EQ(session.chunks(), (std::vector<std::string>{base64_encode(std::string(3840, '\x01')),
-                                                          base64_encode("\x01\x01\x01\x02\x02\x02\x02\x02"s)}));
+    EXPECT_EQ(session.chunks(),
+              (std::vector<std::string>{base64_encode(std::string(3840, '\x01')),
+                                        base64_encode("\x01\x01\x01\x02\x02\x02\x02\x02"s)}));
 }
 
 TEST(AppAudioSessionReaders, ReadErrorsAreReportedOnceAndEndOnlyThatReader) {
     auto child = std::make_unique<ScriptedChild>();
-    child->stdout_reads = {std::string(8, '\0'), Result<std::string>(fail("broken pipe")), std::string(8, '\0')};
+    child->stdout_reads = {std::string(8, '\0'), Result<std::string>(fail("broken pipe")),
+                           std::string(8, '\0')};
     child->stderr_reads = {Result<std::string>(fail("bad descriptor")), "never read"s};
     child->exit_status = {.code = 0, .signal = std::nullopt};
     auto* scripted = child.get();
@@ -92,8 +97,9 @@ TEST(AppAudioSessionReaders, ReadErrorsAreReportedOnceAndEndOnlyThatReader) {
     // Both readers stop at their error, so the scripted child still holds the
     // reads after it; end it by hand and let the waiter report.
     ASSERT_TRUE(session.harness.windows.wait_until([](const std::vector<RecordedEvent>& all) {
-        return std::count_if(all.begin(), all.end(),
-                             [](const RecordedEvent& e) { return e.name == "app-audio-capture-status"; }) == 3;
+        return std::count_if(all.begin(), all.end(), [](const RecordedEvent& e) {
+                   return e.name == "app-audio-capture-status";
+               }) == 3;
     }));
     EXPECT_EQ(session.chunks().size(), 1u);
     auto messages = session.status_messages();

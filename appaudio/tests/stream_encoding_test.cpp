@@ -44,8 +44,9 @@ TEST_P(AppAudioBase64, EncodesStandardAlphabetWithPadding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vectors, AppAudioBase64,
-                         ::testing::Values(Base64Case{"", ""}, Base64Case{"f", "Zg=="}, Base64Case{"fo", "Zm8="},
-                                           Base64Case{"foo", "Zm9v"}, Base64Case{"foobar", "Zm9vYmFy"},
+                         ::testing::Values(Base64Case{"", ""}, Base64Case{"f", "Zg=="},
+                                           Base64Case{"fo", "Zm8="}, Base64Case{"foo", "Zm9v"},
+                                           Base64Case{"foobar", "Zm9vYmFy"},
                                            Base64Case{"\xfb\xff\xbf"s, "+/+/"},
                                            Base64Case{"\0\0\0\0\0\0\0\0"s, "AAAAAAAAAAA="}));
 
@@ -59,9 +60,15 @@ TEST(AppAudioBase64, LongInputHasNoLineBreaks) {
 TEST(AppAudioUtf8Text, KeepsValidTextAndReplacesEachBrokenSequence) {
     EXPECT_EQ(utf8_lossy("info: capture started\r\nwarn: x\r\n"s), "info: capture started\r\nwarn: x\r\n");
     EXPECT_EQ(utf8_lossy("caf\xc3\xa9"s), "caf\xc3\xa9");
-    EXPECT_EQ(utf8_lossy("a\xff" "b"s), "a\xef\xbf\xbd" "b");
+    EXPECT_EQ(utf8_lossy("a\xff"
+                         "b"s),
+              "a\xef\xbf\xbd"
+              "b");
     EXPECT_EQ(utf8_lossy("end \xe2\x82"s), "end \xef\xbf\xbd");  // a character cut by the read
-    EXPECT_EQ(utf8_lossy("a\xe2\x82" "b"s), "a\xef\xbf\xbd" "b");
+    EXPECT_EQ(utf8_lossy("a\xe2\x82"
+                         "b"s),
+              "a\xef\xbf\xbd"
+              "b");
     EXPECT_EQ(utf8_lossy("\xc0\xaf"s), "\xef\xbf\xbd\xef\xbf\xbd");
     EXPECT_EQ(utf8_lossy("nul\0byte"s), "nul\0byte"s);
 }

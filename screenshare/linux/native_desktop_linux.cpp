@@ -5,7 +5,8 @@
 
 namespace wrenhold::screenshare {
 
-std::unique_ptr<DesktopLookup> native_desktop(const GstProfile& profile, platform::ProcessLauncher& processes) {
+std::unique_ptr<DesktopLookup> native_desktop(const GstProfile& profile,
+                                              platform::ProcessLauncher& processes) {
     if (profile.kind == ProfileKind::Windows) {
         return std::make_unique<PowerShellDesktop>(processes);
     }

@@ -1,9 +1,10 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "screenshare/stale_publishers.hpp"
 #include "screenshare/text_utils.hpp"
@@ -71,7 +72,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<StalePublisherCleanup> proc_stale_cleanup(const GstProfile& profile, std::string marker_value) {
+std::unique_ptr<StalePublisherCleanup> proc_stale_cleanup(const GstProfile& profile,
+                                                          std::string marker_value) {
     return std::make_unique<ProcCleanup>(profile, std::move(marker_value));
 }
 

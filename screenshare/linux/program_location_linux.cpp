@@ -1,5 +1,4 @@
 #include "screenshare/program_location.hpp"
-
 #include "wrenhold/posix/executable_path.hpp"
 
 namespace wrenhold::screenshare {

@@ -42,7 +42,8 @@ std::optional<std::uint32_t> X11Desktop::window_process(std::uint64_t window) {
     if (!connection || xcb_connection_has_error(connection.get())) return std::nullopt;
 
     const char* name = "_NET_WM_PID";
-    auto atom_cookie = xcb_intern_atom(connection.get(), 1, static_cast<std::uint16_t>(std::strlen(name)), name);
+    auto atom_cookie =
+        xcb_intern_atom(connection.get(), 1, static_cast<std::uint16_t>(std::strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
         xcb_intern_atom_reply(connection.get(), atom_cookie, nullptr), &std::free);
     if (!atom || atom->atom == XCB_ATOM_NONE) return std::nullopt;

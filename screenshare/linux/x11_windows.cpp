@@ -62,14 +62,16 @@ bool pickable(xcb_connection_t* c, xcb_window_t window) {
         return false;
     }
     auto transient = property(c, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
-    return !(transient && transient->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(transient.get()) >= 4);
+    return !(transient && transient->type == XCB_ATOM_WINDOW &&
+             xcb_get_property_value_length(transient.get()) >= 4);
 }
 
 std::string title(xcb_connection_t* c, xcb_window_t window, xcb_atom_t net_name, xcb_atom_t utf8) {
     auto text = [](const Reply<xcb_get_property_reply_t>& reply) -> std::string {
         if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 8) return {};
-        return utf8_lossy(std::string_view(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                                           static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))));
+        return utf8_lossy(
+            std::string_view(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))));
     };
     std::string name;
     if (net_name != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE) name = text(property(c, window, net_name, utf8));

@@ -32,7 +32,8 @@ TEST(ScreenshareAudioDevices, ParsesTheWindowsDeviceMonitorSample) {
     EXPECT_EQ(devices[0].name, "Microphone (USB Audio Device)");
     EXPECT_EQ(devices[0].id, kMicId);
     EXPECT_EQ(devices[0].api, "wasapi2");
-    EXPECT_EQ(devices[0].description, "Microphone") << "a value ending in \")\" loses its last \" (...\" part";
+    EXPECT_EQ(devices[0].description, "Microphone")
+        << "a value ending in \")\" loses its last \" (...\" part";
     EXPECT_FALSE(devices[0].loopback);
 
     EXPECT_EQ(devices[1].name, "Speakers (Realtek(R) Audio)");
@@ -95,14 +96,16 @@ TEST_P(ScreenshareAudioScore, ScoresAndMatches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScreenshareAudioScore,
-    ::testing::Values(ScoreCase{"exactName", "Microphone (USB Audio Device)", {125, 0, 0}, 0},
-                      ScoreCase{"defaultPrefix", "Default - Microphone (USB Audio Device) (default)", {125, 0, 0}, 0},
-                      ScoreCase{"byIdIgnoringCase", "{0.0.0.00000000}.{AA11BB22-0000-4000-8000-000000000001}", {0, 200, 0}, 1},
-                      ScoreCase{"descriptionEqualOnLoopback", "speakers", {0, 120, 0}, 1},
-                      ScoreCase{"containedInName", "Game Capture HD60", {0, 0, 75}, 2},
-                      ScoreCase{"tieGoesToLater", "audio", {75, 70, 75}, 2},
-                      ScoreCase{"emptyNamesMatchNothing", "Nothing Alike", {0, 0, 0}, std::nullopt},
-                      ScoreCase{"punctuationOnly", " (default) -- ", {0, 0, 0}, std::nullopt}));
+    ::testing::Values(
+        ScoreCase{"exactName", "Microphone (USB Audio Device)", {125, 0, 0}, 0},
+        ScoreCase{"defaultPrefix", "Default - Microphone (USB Audio Device) (default)", {125, 0, 0}, 0},
+        ScoreCase{
+            "byIdIgnoringCase", "{0.0.0.00000000}.{AA11BB22-0000-4000-8000-000000000001}", {0, 200, 0}, 1},
+        ScoreCase{"descriptionEqualOnLoopback", "speakers", {0, 120, 0}, 1},
+        ScoreCase{"containedInName", "Game Capture HD60", {0, 0, 75}, 2},
+        ScoreCase{"tieGoesToLater", "audio", {75, 70, 75}, 2},
+        ScoreCase{"emptyNamesMatchNothing", "Nothing Alike", {0, 0, 0}, std::nullopt},
+        ScoreCase{"punctuationOnly", " (default) -- ", {0, 0, 0}, std::nullopt}));
 
 // A launcher folder whose device monitor prints what the test says.
 struct MonitorFolder {
@@ -143,7 +146,8 @@ TEST(ScreenshareAudioDevices, ReadsOutputAndErrorOfTheDeviceMonitorAndCachesIt) 
 }
 
 TEST(ScreenshareAudioDevices, AFailingDeviceMonitorGivesNoDevicesAndIsCachedToo) {
-    MonitorFolder folder("printf 'Device found:\\n name  : Mic\\n class : Audio/Source\\n device.id = a\\n'\nexit 1\n");
+    MonitorFolder folder(
+        "printf 'Device found:\\n name  : Mic\\n class : Audio/Source\\n device.id = a\\n'\nexit 1\n");
     posix::PosixProcessLauncher processes;
     MapEnvironment environment;
     FakeClock clock;
@@ -157,15 +161,16 @@ TEST(ScreenshareAudioDevices, AFailingDeviceMonitorGivesNoDevicesAndIsCachedToo)
 }
 
 TEST(ScreenshareAudioDevices, DeviceModeAudioUsesTheMatchedDevice) {
-    MonitorFolder folder("/bin/cat \"" + (std::filesystem::path(SCREENSHARE_SAMPLES) / "windows_audio_sources.txt").string() +
+    MonitorFolder folder("/bin/cat \"" +
+                         (std::filesystem::path(SCREENSHARE_SAMPLES) / "windows_audio_sources.txt").string() +
                          "\"\n");
     posix::PosixProcessLauncher processes;
     MapEnvironment environment;
     FakeClock clock;
-    ScreenshareServices services(ScreenshareDeps{windows_profile(), processes, environment, clock,
-                                                 testing::no_folders(),
-                                                 std::make_unique<testing::CountingProbe>(std::set<std::string>{}),
-                                                 std::make_unique<testing::FakeDesktop>()});
+    ScreenshareServices services(
+        ScreenshareDeps{windows_profile(), processes, environment, clock, testing::no_folders(),
+                        std::make_unique<testing::CountingProbe>(std::set<std::string>{}),
+                        std::make_unique<testing::FakeDesktop>()});
     Json options = {{"captureMode", "device-dshow"},
                     {"deviceLabel", "Game Capture HD60"},
                     {"audioDeviceLabel", " Speakers "},

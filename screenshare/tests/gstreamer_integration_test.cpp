@@ -28,7 +28,8 @@ TEST(ScreenshareGStreamerIntegration, RealInspectToolAnswersForInstalledAndMissi
     Json report = services.support().report(true);
     EXPECT_EQ(report["platform"], "linux");
     EXPECT_EQ(report["gstPath"], launcher->string());
-    const bool whip = probe.has_element(*launcher, "whipsink") && probe.has_element(*launcher, "whipclientsink");
+    const bool whip =
+        probe.has_element(*launcher, "whipsink") && probe.has_element(*launcher, "whipclientsink");
     if (!whip) {
         EXPECT_EQ(report["ok"], false);
         EXPECT_TRUE(report["reason"].get<std::string>().starts_with("gstreamer is missing: whipsink"))

@@ -40,7 +40,8 @@ TEST(ScreenshareLauncherLookup, OwnLauncherWinsWithinAFolderAndEarlierFoldersWin
     tree.add(root / "bin" / "gst-launch-1.0.exe");
     EXPECT_EQ(tree.find(), root / "bin" / "gst-launch-1.0.exe");
 
-    const auto grandparent_bundle = tree.temp.path() / "work" / "native" / "gstreamer" / "win-msvc-x64" / "bin";
+    const auto grandparent_bundle =
+        tree.temp.path() / "work" / "native" / "gstreamer" / "win-msvc-x64" / "bin";
     tree.add(grandparent_bundle / "gst-launch-1.0.exe");
     EXPECT_EQ(tree.find(), grandparent_bundle / "gst-launch-1.0.exe");
 
@@ -65,7 +66,8 @@ TEST(ScreenshareLauncherLookup, CandidateOrderCoversEveryBaseFolder) {
     EXPECT_EQ(candidates[20], tree.bundle(tree.work().parent_path()) / "WrenholdStreamer.exe");
     EXPECT_EQ(candidates[30], tree.bundle(tree.work().parent_path().parent_path()) / "WrenholdStreamer.exe");
     EXPECT_EQ(candidates[40], fs::path("/gst") / "bin" / "gst-launch-1.0.exe");
-    EXPECT_EQ(candidates[41], fs::path("C:\\Program Files\\GStreamer\\1.0\\msvc_x86_64\\bin\\gst-launch-1.0.exe"));
+    EXPECT_EQ(candidates[41],
+              fs::path("C:\\Program Files\\GStreamer\\1.0\\msvc_x86_64\\bin\\gst-launch-1.0.exe"));
 
     SearchFolders root_only{nullptr, [] { return std::optional<fs::path>("/"); }};
     EXPECT_EQ(launcher_candidates(windows_profile(), MapEnvironment(), root_only).size(), 10u + 1u)
@@ -87,7 +89,8 @@ TEST(ScreenshareLauncherLookup, OverrideMustNameAPlainFile) {
     const auto link = tree.temp.path() / "link.exe";
     fs::create_symlink(other, link);
     tree.environment.values["WRENHOLD_GSTREAMER_BIN"] = link.string();
-    EXPECT_EQ(tree.find(), tree.bundle(tree.program()) / "WrenholdStreamer.exe") << "a symbolic link is ignored";
+    EXPECT_EQ(tree.find(), tree.bundle(tree.program()) / "WrenholdStreamer.exe")
+        << "a symbolic link is ignored";
 
     tree.environment.values["WRENHOLD_GSTREAMER_BIN"] = (tree.temp.path() / "missing").string();
     EXPECT_EQ(tree.find(), tree.bundle(tree.program()) / "WrenholdStreamer.exe");
@@ -150,7 +153,8 @@ TEST(ScreenshareChildEnvironment, OtherFoldersGetOnlyThePath) {
     fs::create_directories(temp.path() / "lib" / "gstreamer-1.0");
     MapEnvironment environment;
     auto entries = child_environment(linux_profile(), temp.path() / "tools" / "gst-launch-1.0", environment);
-    EXPECT_EQ(as_map(entries), (std::map<std::string, std::string>{{"PATH", (temp.path() / "tools").string()}}));
+    EXPECT_EQ(as_map(entries),
+              (std::map<std::string, std::string>{{"PATH", (temp.path() / "tools").string()}}));
     environment.values["PATH"] = "/usr/bin:/bin";
     EXPECT_EQ(as_map(child_environment(linux_profile(), "/opt/x/bin/gst-launch-1.0", environment))["PATH"],
               "/opt/x/bin:/usr/bin:/bin");

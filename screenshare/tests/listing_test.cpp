@@ -2,8 +2,8 @@
 
 #include "screenshare/desktop_sources.hpp"
 #include "screenshare/gpu_list.hpp"
-#include "screenshare/video_devices.hpp"
 #include "screenshare/tests/screenshare_fakes.hpp"
+#include "screenshare/video_devices.hpp"
 #include "wrenhold/posix/posix_process.hpp"
 
 namespace wrenhold::screenshare {
@@ -24,7 +24,9 @@ void PrintTo(const KindsCase& c, std::ostream* out) { *out << c.name; }
 
 class ScreenshareSourceKinds : public ::testing::TestWithParam<KindsCase> {};
 
-TEST_P(ScreenshareSourceKinds, FollowTheTypesArray) { EXPECT_EQ(source_kinds(GetParam().opts), GetParam().kinds); }
+TEST_P(ScreenshareSourceKinds, FollowTheTypesArray) {
+    EXPECT_EQ(source_kinds(GetParam().opts), GetParam().kinds);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Options, ScreenshareSourceKinds,
@@ -43,7 +45,8 @@ TEST(ScreenshareDesktopSources, NamesScreensAndWindows) {
         {"id":"screen:0:0","name":"Screen 1 (Primary) 2560x1440","thumbnail":null,"appIcon":null},
         {"id":"screen:1:0","name":"Screen 2 1920x1080","thumbnail":null,"appIcon":null}])"));
     Json windows = window_sources({{4194305, "  Editor \n"}, {7, "   "}});
-    EXPECT_EQ(windows, Json::parse(R"([{"id":"window:4194305:0","name":"Editor","thumbnail":null,"appIcon":null}])"));
+    EXPECT_EQ(windows,
+              Json::parse(R"([{"id":"window:4194305:0","name":"Editor","thumbnail":null,"appIcon":null}])"));
 }
 
 TEST(ScreenshareDesktopSources, RemembersOneRequestKindForFiveSeconds) {
@@ -73,7 +76,8 @@ TEST(ScreenshareDesktopSources, ReadsTheListingScriptsOutput) {
     EXPECT_EQ(parse_desktop_sources_output(done(1, "{\"sources\":[1]}")), Json::array());
     EXPECT_EQ(parse_desktop_sources_output(done(0, "not json")), Json::array());
     EXPECT_EQ(parse_desktop_sources_output(done(0, "{\"other\":[1]}")), Json::array());
-    EXPECT_EQ(parse_desktop_sources_output(Result<platform::CompletedProcess>(fail("no powershell"))), Json::array());
+    EXPECT_EQ(parse_desktop_sources_output(Result<platform::CompletedProcess>(fail("no powershell"))),
+              Json::array());
 
     const std::string script = desktop_sources_script({false, true});
     EXPECT_NE(script.find("$includeScreens = $false\n$includeWindows = $true\n"), std::string::npos);
@@ -120,8 +124,9 @@ TEST(ScreenshareVideoDevices, RunsTheMonitorBesideTheLauncherAndCaches) {
     testing::write_script(bin / "gst-launch-1.0", "exit 0\n");
     const fs::path count = temp.path() / "runs";
     testing::write_script(bin / "gst-device-monitor-1.0",
-                          "echo x >> \"" + count.string() + "\"\n[ \"$1\" = Video/Source ] || exit 1\n"
-                          "printf 'Device found:\\n  name  : Cam\\n  device.path = /dev/video0\\n'\n");
+                          "echo x >> \"" + count.string() +
+                              "\"\n[ \"$1\" = Video/Source ] || exit 1\n"
+                              "printf 'Device found:\\n  name  : Cam\\n  device.path = /dev/video0\\n'\n");
     testing::MapEnvironment environment;
     FakeClock clock;
     posix::PosixProcessLauncher processes;
@@ -169,7 +174,10 @@ TEST_P(ScreenshareGpuReport, ClassifiesAdapters) {
 }
 
 Json gpu(const std::string& vendor, const std::string& name, const std::string& encoder, bool integrated) {
-    return {{"id", vendor + ":" + name}, {"label", name}, {"vendor", vendor}, {"encoder", encoder},
+    return {{"id", vendor + ":" + name},
+            {"label", name},
+            {"vendor", vendor},
+            {"encoder", encoder},
             {"integrated", integrated}};
 }
 
@@ -178,20 +186,40 @@ const std::vector<std::string> kAll = {"nvh264enc", "amfh264enc", "mfh264enc"};
 INSTANTIATE_TEST_SUITE_P(
     Adapters, ScreenshareGpuReport,
     ::testing::Values(
-        GpuCase{"AmdIntegrated", {{"AMD Radeon(TM) Graphics ", "Advanced Micro Devices, Inc.", "1002"}}, kAll,
-                Json::array({gpu("amd", "AMD Radeon(TM) Graphics ", "amfh264enc", true)}), false},
-        GpuCase{"IntelArcIsDiscrete", {{"Intel(R) Arc(TM) A770 Graphics", "Intel Corporation", "8086"}}, kAll,
-                Json::array({gpu("intel", "Intel(R) Arc(TM) A770 Graphics", "mfh264enc", false)}), true},
-        GpuCase{"IntelUhdIsIntegrated", {{"Intel(R) UHD Graphics 770", "Intel Corporation", ""}}, kAll,
-                Json::array({gpu("intel", "Intel(R) UHD Graphics 770", "mfh264enc", true)}), false},
-        GpuCase{"NvidiaFallsBackToMediaFoundation", {{"NVIDIA GeForce RTX 4070", "NVIDIA", "10DE"}}, {"mfh264enc"},
-                Json::array({gpu("nvidia", "NVIDIA GeForce RTX 4070", "mfh264enc", false)}), true},
-        GpuCase{"VendorIdAlone", {{"Adapter", "", "10de"}}, kAll,
-                Json::array({gpu("nvidia", "Adapter", "nvh264enc", false)}), true},
-        GpuCase{"BasicDisplayAdapterLeftOut", {{"Microsoft Basic Display Adapter", "(Standard display types)", ""}},
-                kAll, Json::array(), false},
-        GpuCase{"NoEncodersNoEntries", {{"NVIDIA GeForce RTX 4070", "NVIDIA", "10de"}}, {}, Json::array(), false},
-        GpuCase{"NoFittingEncoder", {{"AMD Radeon RX 7900", "AMD", "1002"}}, {"nvh264enc"}, Json::array(), false},
+        GpuCase{"AmdIntegrated",
+                {{"AMD Radeon(TM) Graphics ", "Advanced Micro Devices, Inc.", "1002"}},
+                kAll,
+                Json::array({gpu("amd", "AMD Radeon(TM) Graphics ", "amfh264enc", true)}),
+                false},
+        GpuCase{"IntelArcIsDiscrete",
+                {{"Intel(R) Arc(TM) A770 Graphics", "Intel Corporation", "8086"}},
+                kAll,
+                Json::array({gpu("intel", "Intel(R) Arc(TM) A770 Graphics", "mfh264enc", false)}),
+                true},
+        GpuCase{"IntelUhdIsIntegrated",
+                {{"Intel(R) UHD Graphics 770", "Intel Corporation", ""}},
+                kAll,
+                Json::array({gpu("intel", "Intel(R) UHD Graphics 770", "mfh264enc", true)}),
+                false},
+        GpuCase{"NvidiaFallsBackToMediaFoundation",
+                {{"NVIDIA GeForce RTX 4070", "NVIDIA", "10DE"}},
+                {"mfh264enc"},
+                Json::array({gpu("nvidia", "NVIDIA GeForce RTX 4070", "mfh264enc", false)}),
+                true},
+        GpuCase{"VendorIdAlone",
+                {{"Adapter", "", "10de"}},
+                kAll,
+                Json::array({gpu("nvidia", "Adapter", "nvh264enc", false)}),
+                true},
+        GpuCase{"BasicDisplayAdapterLeftOut",
+                {{"Microsoft Basic Display Adapter", "(Standard display types)", ""}},
+                kAll,
+                Json::array(),
+                false},
+        GpuCase{
+            "NoEncodersNoEntries", {{"NVIDIA GeForce RTX 4070", "NVIDIA", "10de"}}, {}, Json::array(), false},
+        GpuCase{
+            "NoFittingEncoder", {{"AMD Radeon RX 7900", "AMD", "1002"}}, {"nvh264enc"}, Json::array(), false},
         GpuCase{"DuplicatesOnce",
                 {{"NVIDIA T400", "NVIDIA", "10de"}, {"NVIDIA T400", "NVIDIA", "10de"}},
                 kAll,
@@ -233,8 +261,9 @@ TEST(ScreenshareGpuAdapters, FindsDrmCardsAndTheirLinuxEncoders) {
     EXPECT_EQ(adapters[2].name, "PCI display adapter 1234:1111");
 
     Json report = gpu_report(linux_profile(), adapters, {"vaapih264enc", "x264enc"});
-    EXPECT_EQ(report["gpus"], Json::array({gpu("intel", "DG2 [Arc A770]", "vaapih264enc", false),
-                                           gpu("nvidia", "TU116 [GeForce GTX 1660]", "vaapih264enc", false)}));
+    EXPECT_EQ(report["gpus"],
+              Json::array({gpu("intel", "DG2 [Arc A770]", "vaapih264enc", false),
+                           gpu("nvidia", "TU116 [GeForce GTX 1660]", "vaapih264enc", false)}));
 }
 
 }  // namespace

@@ -17,21 +17,81 @@ const std::string kEndpointArg = "whip-endpoint=\"https://media.example/whip/k1\
 
 // The worked example: monitor 0, defaults, nvh264enc, no audio.
 const Arguments kWorkedExample = {
-    "d3d11screencapturesrc", "capture-api=dxgi", "monitor-index=0", "show-cursor=true", "do-timestamp=true", "!",
-    "queue", "leaky=downstream", "max-size-buffers=2", "max-size-bytes=0", "max-size-time=0", "!", "videorate", "!",
-    "videoscale", "!", "videoconvert", "!",
-    "video/x-raw,width=(int)1920,height=(int)1080,framerate=(fraction)60/1,pixel-aspect-ratio=(fraction)1/1", "!",
-    "queue", "leaky=downstream", "max-size-buffers=2", "max-size-bytes=0", "max-size-time=0", "!", "nvh264enc",
-    "rc-mode=cbr", "bitrate=8000", "gop-size=120", "bframes=0", "zerolatency=true", "repeat-sequence-header=true",
-    "cabac=true", "!", "video/x-h264,profile=(string)high,stream-format=(string)byte-stream,alignment=(string)au", "!",
-    "h264parse", "config-interval=-1", "!", "rtph264pay", "config-interval=-1", "pt=96", "!", "whipsink", "name=whip",
-    "use-link-headers=true", "timeout=8", kEndpointArg};
+    "d3d11screencapturesrc",
+    "capture-api=dxgi",
+    "monitor-index=0",
+    "show-cursor=true",
+    "do-timestamp=true",
+    "!",
+    "queue",
+    "leaky=downstream",
+    "max-size-buffers=2",
+    "max-size-bytes=0",
+    "max-size-time=0",
+    "!",
+    "videorate",
+    "!",
+    "videoscale",
+    "!",
+    "videoconvert",
+    "!",
+    "video/x-raw,width=(int)1920,height=(int)1080,framerate=(fraction)60/1,pixel-aspect-ratio=(fraction)1/1",
+    "!",
+    "queue",
+    "leaky=downstream",
+    "max-size-buffers=2",
+    "max-size-bytes=0",
+    "max-size-time=0",
+    "!",
+    "nvh264enc",
+    "rc-mode=cbr",
+    "bitrate=8000",
+    "gop-size=120",
+    "bframes=0",
+    "zerolatency=true",
+    "repeat-sequence-header=true",
+    "cabac=true",
+    "!",
+    "video/x-h264,profile=(string)high,stream-format=(string)byte-stream,alignment=(string)au",
+    "!",
+    "h264parse",
+    "config-interval=-1",
+    "!",
+    "rtph264pay",
+    "config-interval=-1",
+    "pt=96",
+    "!",
+    "whipsink",
+    "name=whip",
+    "use-link-headers=true",
+    "timeout=8",
+    kEndpointArg};
 
-const Arguments kAudioTail = {
-    "!", "queue", "leaky=downstream", "max-size-buffers=0", "max-size-bytes=0", "max-size-time=200000000", "!",
-    "audioconvert", "!", "audioresample", "!", "audio/x-raw,format=S16LE,rate=48000,channels=2,layout=interleaved",
-    "!", "opusenc", "bitrate=128000", "bitrate-type=cbr", "audio-type=generic", "frame-size=20",
-    "perfect-timestamp=true", "hard-resync=true", "!", "rtpopuspay", "pt=97", "!", "whip."};
+const Arguments kAudioTail = {"!",
+                              "queue",
+                              "leaky=downstream",
+                              "max-size-buffers=0",
+                              "max-size-bytes=0",
+                              "max-size-time=200000000",
+                              "!",
+                              "audioconvert",
+                              "!",
+                              "audioresample",
+                              "!",
+                              "audio/x-raw,format=S16LE,rate=48000,channels=2,layout=interleaved",
+                              "!",
+                              "opusenc",
+                              "bitrate=128000",
+                              "bitrate-type=cbr",
+                              "audio-type=generic",
+                              "frame-size=20",
+                              "perfect-timestamp=true",
+                              "hard-resync=true",
+                              "!",
+                              "rtpopuspay",
+                              "pt=97",
+                              "!",
+                              "whip."};
 
 Arguments concat(Arguments a, const Arguments& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -54,13 +114,11 @@ struct Builder {
     explicit Builder(const GstProfile& profile = windows_profile(),
                      std::set<std::string> present = {"nvh264enc", "amfh264enc", "mfh264enc"})
         : probe(new CountingProbe(std::move(present))), desktop(new FakeDesktop) {
-        services = std::make_unique<ScreenshareServices>(ScreenshareDeps{
-            profile, processes, environment, clock, testing::no_folders(), std::unique_ptr<ElementProbe>(probe),
-            std::unique_ptr<DesktopLookup>(desktop)});
+        services = std::make_unique<ScreenshareServices>(
+            ScreenshareDeps{profile, processes, environment, clock, testing::no_folders(),
+                            std::unique_ptr<ElementProbe>(probe), std::unique_ptr<DesktopLookup>(desktop)});
     }
-    Result<Arguments> build(const Json& options) {
-        return services->pipeline().build(launcher, options);
-    }
+    Result<Arguments> build(const Json& options) { return services->pipeline().build(launcher, options); }
     Arguments args(const Json& options) {
         auto built = build(options);
         EXPECT_TRUE(built.ok()) << built.error().message;
@@ -93,9 +151,10 @@ TEST(ScreensharePipeline, WorkedExampleArgumentByArgument) {
 TEST(ScreensharePipeline, WorkedExampleWithSystemAudio) {
     Builder builder;
     auto args = builder.args(with(base_options(), {{"includeAudio", true}}));
-    Arguments expected = concat(kWorkedExample, {"wasapi2src", "loopback=true", "low-latency=true",
-                                                 "provide-clock=false", "do-timestamp=true", "slave-method=resample",
-                                                 "latency-time=10000", "buffer-time=200000"});
+    Arguments expected =
+        concat(kWorkedExample,
+               {"wasapi2src", "loopback=true", "low-latency=true", "provide-clock=false", "do-timestamp=true",
+                "slave-method=resample", "latency-time=10000", "buffer-time=200000"});
     expected = concat(expected, kAudioTail);
     ASSERT_EQ(args.size(), 49u + 33u);
     EXPECT_EQ(args, expected);
@@ -142,7 +201,8 @@ std::string raw(int width, int height, int fps) {
            ",framerate=(fraction)" + std::to_string(fps) + "/1,pixel-aspect-ratio=(fraction)1/1";
 }
 std::string caps(const std::string& profile) {
-    return "video/x-h264,profile=(string)" + profile + ",stream-format=(string)byte-stream,alignment=(string)au";
+    return "video/x-h264,profile=(string)" + profile +
+           ",stream-format=(string)byte-stream,alignment=(string)au";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,24 +222,90 @@ INSTANTIATE_TEST_SUITE_P(
         ArgCase{"bitrateLow", {{"bitrate", 100}}, {}, {}, {"bitrate=500"}, {}},
         ArgCase{"bitrateHigh", {{"bitrate", 60000000}}, {}, {}, {"bitrate=50000"}, {}},
         ArgCase{"bitrateHuge", {{"bitrate", 18446744073709551615ULL}}, {}, {}, {"bitrate=8000"}, {}},
-        ArgCase{"qualityPreset", {{"preset", "Quality"}}, {}, {}, {"rc-mode=vbr", "bitrate=8000", "max-bitrate=12000"}, {}},
-        ArgCase{"oddKbpsRoundsUp", {{"preset", "quality"}, {"bitrate", 501000}}, {}, {}, {"bitrate=501", "max-bitrate=752"}, {}},
+        ArgCase{"qualityPreset",
+                {{"preset", "Quality"}},
+                {},
+                {},
+                {"rc-mode=vbr", "bitrate=8000", "max-bitrate=12000"},
+                {}},
+        ArgCase{"oddKbpsRoundsUp",
+                {{"preset", "quality"}, {"bitrate", 501000}},
+                {},
+                {},
+                {"bitrate=501", "max-bitrate=752"},
+                {}},
         ArgCase{"paddedPreset", {{"preset", " quality"}}, {}, {}, {"rc-mode=cbr"}, {"rc-mode=vbr"}},
-        ArgCase{"rcEnvWins", {{"preset", "quality"}}, {{"WRENHOLD_WHIP_RC", " CBR "}}, {}, {"rc-mode=cbr"}, {"max-bitrate=12000"}},
-        ArgCase{"rcEnvUnusable", {{"preset", "quality"}}, {{"WRENHOLD_WHIP_RC", "fast"}}, {}, {"rc-mode=vbr"}, {}},
+        ArgCase{"rcEnvWins",
+                {{"preset", "quality"}},
+                {{"WRENHOLD_WHIP_RC", " CBR "}},
+                {},
+                {"rc-mode=cbr"},
+                {"max-bitrate=12000"}},
+        ArgCase{"rcEnvUnusable",
+                {{"preset", "quality"}},
+                {{"WRENHOLD_WHIP_RC", "fast"}},
+                {},
+                {"rc-mode=vbr"},
+                {}},
         ArgCase{"profileMain", {{"h264Profile", " Main "}}, {}, {}, {caps("main"), "cabac=true"}, {}},
-        ArgCase{"profileBaseline", {{"h264Profile", "baseline"}}, {}, {}, {caps("baseline"), "cabac=false"}, {}},
-        ArgCase{"profileConstrained", {{"h264Profile", "constrained-baseline"}}, {}, {}, {caps("constrained-baseline"), "cabac=false"}, {}},
+        ArgCase{
+            "profileBaseline", {{"h264Profile", "baseline"}}, {}, {}, {caps("baseline"), "cabac=false"}, {}},
+        ArgCase{"profileConstrained",
+                {{"h264Profile", "constrained-baseline"}},
+                {},
+                {},
+                {caps("constrained-baseline"), "cabac=false"},
+                {}},
         ArgCase{"profileUnknown", {{"h264Profile", "foo"}}, {}, {}, {caps("high"), "cabac=true"}, {}},
-        ArgCase{"profileEnvEmptyWins", {{"h264Profile", "main"}}, {{"WRENHOLD_WHIP_H264_PROFILE", ""}}, {}, {caps("high")}, {}},
-        ArgCase{"profileEnv", {}, {{"WRENHOLD_WHIP_H264_PROFILE", "BASELINE"}}, {}, {caps("baseline"), "cabac=false"}, {}},
-        ArgCase{"encoderRequested", {{"videoEncoder", "mfh264enc"}}, {}, {"nvh264enc", "amfh264enc", "mfh264enc"}, {"mfh264enc"}, {"nvh264enc"}},
-        ArgCase{"encoderNotInstalled", {{"videoEncoder", "mfh264enc"}}, {}, {"nvh264enc"}, {"nvh264enc"}, {"mfh264enc"}},
-        ArgCase{"encoderUnknown", {{"videoEncoder", "x264enc"}}, {}, {"amfh264enc", "mfh264enc"}, {"amfh264enc"}, {"x264enc"}},
-        ArgCase{"encoderEnv", {{"videoEncoder", "mfh264enc"}}, {{"WRENHOLD_WHIP_VIDEO_ENCODER", " AMFH264ENC "}}, {"nvh264enc", "amfh264enc", "mfh264enc"}, {"amfh264enc"}, {"mfh264enc"}},
+        ArgCase{"profileEnvEmptyWins",
+                {{"h264Profile", "main"}},
+                {{"WRENHOLD_WHIP_H264_PROFILE", ""}},
+                {},
+                {caps("high")},
+                {}},
+        ArgCase{"profileEnv",
+                {},
+                {{"WRENHOLD_WHIP_H264_PROFILE", "BASELINE"}},
+                {},
+                {caps("baseline"), "cabac=false"},
+                {}},
+        ArgCase{"encoderRequested",
+                {{"videoEncoder", "mfh264enc"}},
+                {},
+                {"nvh264enc", "amfh264enc", "mfh264enc"},
+                {"mfh264enc"},
+                {"nvh264enc"}},
+        ArgCase{"encoderNotInstalled",
+                {{"videoEncoder", "mfh264enc"}},
+                {},
+                {"nvh264enc"},
+                {"nvh264enc"},
+                {"mfh264enc"}},
+        ArgCase{"encoderUnknown",
+                {{"videoEncoder", "x264enc"}},
+                {},
+                {"amfh264enc", "mfh264enc"},
+                {"amfh264enc"},
+                {"x264enc"}},
+        ArgCase{"encoderEnv",
+                {{"videoEncoder", "mfh264enc"}},
+                {{"WRENHOLD_WHIP_VIDEO_ENCODER", " AMFH264ENC "}},
+                {"nvh264enc", "amfh264enc", "mfh264enc"},
+                {"amfh264enc"},
+                {"mfh264enc"}},
         ArgCase{"noEncoderStillNamesNvenc", {}, {}, {"none-installed"}, {"nvh264enc"}, {}},
-        ArgCase{"monitorIndexMember", {{"monitorIndex", 3}, {"sourceId", "screen:1:0"}}, {}, {}, {"monitor-index=3"}, {}},
-        ArgCase{"monitorIndexFractional", {{"monitorIndex", 2.5}, {"sourceId", "screen:1:0"}}, {}, {}, {"monitor-index=1"}, {}},
+        ArgCase{"monitorIndexMember",
+                {{"monitorIndex", 3}, {"sourceId", "screen:1:0"}},
+                {},
+                {},
+                {"monitor-index=3"},
+                {}},
+        ArgCase{"monitorIndexFractional",
+                {{"monitorIndex", 2.5}, {"sourceId", "screen:1:0"}},
+                {},
+                {},
+                {"monitor-index=1"},
+                {}},
         ArgCase{"monitorNegative", {{"sourceId", "screen:-2:0"}}, {}, {}, {"monitor-index=-2"}, {}},
         ArgCase{"monitorGarbage", {{"sourceId", "screen:1a:0"}}, {}, {}, {"monitor-index=0"}, {}},
         ArgCase{"monitorTooLarge", {{"sourceId", "screen:2147483648:0"}}, {}, {}, {"monitor-index=0"}, {}},
@@ -209,11 +335,26 @@ TEST_P(ScreensharePipelineEncoder, WritesTheEncodersOwnProperties) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScreensharePipelineEncoder,
     ::testing::Values(
-        EncoderCase{"nvh264enc", true, {"nvh264enc", "rc-mode=vbr", "bitrate=8000", "max-bitrate=12000", "gop-size=120", "bframes=0", "zerolatency=true", "repeat-sequence-header=true", "cabac=true"}},
-        EncoderCase{"amfh264enc", false, {"amfh264enc", "usage=ultra-low-latency", "rate-control=cbr", "bitrate=8000", "gop-size=120", "b-frames=0", "cabac=true", "aud=true"}},
-        EncoderCase{"amfh264enc", true, {"amfh264enc", "usage=ultra-low-latency", "rate-control=lcvbr", "bitrate=8000", "max-bitrate=12000", "gop-size=120", "b-frames=0", "cabac=true", "aud=true"}},
-        EncoderCase{"mfh264enc", false, {"mfh264enc", "low-latency=true", "rc-mode=cbr", "bitrate=8000", "gop-size=120", "cabac=true"}},
-        EncoderCase{"mfh264enc", true, {"mfh264enc", "low-latency=true", "rc-mode=pcvbr", "bitrate=8000", "max-bitrate=12000", "gop-size=120", "cabac=true"}}));
+        EncoderCase{"nvh264enc",
+                    true,
+                    {"nvh264enc", "rc-mode=vbr", "bitrate=8000", "max-bitrate=12000", "gop-size=120",
+                     "bframes=0", "zerolatency=true", "repeat-sequence-header=true", "cabac=true"}},
+        EncoderCase{"amfh264enc",
+                    false,
+                    {"amfh264enc", "usage=ultra-low-latency", "rate-control=cbr", "bitrate=8000",
+                     "gop-size=120", "b-frames=0", "cabac=true", "aud=true"}},
+        EncoderCase{"amfh264enc",
+                    true,
+                    {"amfh264enc", "usage=ultra-low-latency", "rate-control=lcvbr", "bitrate=8000",
+                     "max-bitrate=12000", "gop-size=120", "b-frames=0", "cabac=true", "aud=true"}},
+        EncoderCase{
+            "mfh264enc",
+            false,
+            {"mfh264enc", "low-latency=true", "rc-mode=cbr", "bitrate=8000", "gop-size=120", "cabac=true"}},
+        EncoderCase{"mfh264enc",
+                    true,
+                    {"mfh264enc", "low-latency=true", "rc-mode=pcvbr", "bitrate=8000", "max-bitrate=12000",
+                     "gop-size=120", "cabac=true"}}));
 
 struct EndpointCase {
     std::string name;
@@ -238,22 +379,32 @@ TEST_P(ScreensharePipelineEndpoint, BuildsOneQuotedValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScreensharePipelineEndpoint,
-    ::testing::Values(
-        EndpointCase{"keyAppended", {{"url", " https://m.example/w// "}, {"streamKey", " a b "}}, "whip-endpoint=\"https://m.example/w/a%20b\""},
-        EndpointCase{"keyAlreadyInUrl", {{"url", "https://m.example/w/a b"}, {"streamKey", "a b"}}, "whip-endpoint=\"https://m.example/w/a b\""},
-        EndpointCase{"noKey", {{"url", "https://m.example/w"}}, "whip-endpoint=\"https://m.example/w\""},
-        EndpointCase{"keyNotText", {{"url", "https://m.example/w"}, {"streamKey", 12}}, "whip-endpoint=\"https://m.example/w\""},
-        EndpointCase{"keyBytesEncoded", {{"url", "https://m.example/w"}, {"streamKey", "é/?\"!~._-"}}, "whip-endpoint=\"https://m.example/w/%C3%A9%2F%3F%22%21~._-\""},
-        EndpointCase{"urlCannotAddElements", {{"url", "https://m.example/w\" ! fakesink \\"}}, "whip-endpoint=\"https://m.example/w\\\" ! fakesink \\\\\""},
-        EndpointCase{"emptyUrl", {{"url", " / "}, {"streamKey", "k"}}, ""},
-        EndpointCase{"urlNotText", {{"url", 5}}, ""},
-        EndpointCase{"whipNotObject", "https://m.example/w", ""}));
+    ::testing::Values(EndpointCase{"keyAppended",
+                                   {{"url", " https://m.example/w// "}, {"streamKey", " a b "}},
+                                   "whip-endpoint=\"https://m.example/w/a%20b\""},
+                      EndpointCase{"keyAlreadyInUrl",
+                                   {{"url", "https://m.example/w/a b"}, {"streamKey", "a b"}},
+                                   "whip-endpoint=\"https://m.example/w/a b\""},
+                      EndpointCase{
+                          "noKey", {{"url", "https://m.example/w"}}, "whip-endpoint=\"https://m.example/w\""},
+                      EndpointCase{"keyNotText",
+                                   {{"url", "https://m.example/w"}, {"streamKey", 12}},
+                                   "whip-endpoint=\"https://m.example/w\""},
+                      EndpointCase{"keyBytesEncoded",
+                                   {{"url", "https://m.example/w"}, {"streamKey", "é/?\"!~._-"}},
+                                   "whip-endpoint=\"https://m.example/w/%C3%A9%2F%3F%22%21~._-\""},
+                      EndpointCase{"urlCannotAddElements",
+                                   {{"url", "https://m.example/w\" ! fakesink \\"}},
+                                   "whip-endpoint=\"https://m.example/w\\\" ! fakesink \\\\\""},
+                      EndpointCase{"emptyUrl", {{"url", " / "}, {"streamKey", "k"}}, ""},
+                      EndpointCase{"urlNotText", {{"url", 5}}, ""},
+                      EndpointCase{"whipNotObject", "https://m.example/w", ""}));
 
 struct ModeCase {
     std::string name;
     Json patch;
-    std::string error;        // empty: the build succeeds
-    Arguments source;         // the expected source segment when it does
+    std::string error;  // empty: the build succeeds
+    Arguments source;   // the expected source segment when it does
 };
 void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
 
@@ -278,19 +429,54 @@ const std::string kLabelError = "GStreamer device capture requires a device labe
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScreensharePipelineMode,
     ::testing::Values(
-        ModeCase{"window", {{"captureMode", "window-wgc"}, {"sourceId", "window:+132456:0"}}, "", {"d3d11screencapturesrc", "capture-api=wgc", "window-handle=132456", "window-capture-mode=default", "show-cursor=true", "do-timestamp=true"}},
+        ModeCase{"window",
+                 {{"captureMode", "window-wgc"}, {"sourceId", "window:+132456:0"}},
+                 "",
+                 {"d3d11screencapturesrc", "capture-api=wgc", "window-handle=132456",
+                  "window-capture-mode=default", "show-cursor=true", "do-timestamp=true"}},
         ModeCase{"windowZero", {{"captureMode", "window-wgc"}, {"sourceId", "window:0:0"}}, kWindowError, {}},
-        ModeCase{"windowFromScreenId", {{"captureMode", "window-wgc"}, {"sourceId", "screen:1:0"}}, kWindowError, {}},
-        ModeCase{"windowSigned", {{"captureMode", "window-wgc"}, {"sourceId", "window:-5:0"}}, kWindowError, {}},
-        ModeCase{"windowOverflow", {{"captureMode", "window-wgc"}, {"sourceId", "window:18446744073709551616:0"}}, kWindowError, {}},
+        ModeCase{"windowFromScreenId",
+                 {{"captureMode", "window-wgc"}, {"sourceId", "screen:1:0"}},
+                 kWindowError,
+                 {}},
+        ModeCase{
+            "windowSigned", {{"captureMode", "window-wgc"}, {"sourceId", "window:-5:0"}}, kWindowError, {}},
+        ModeCase{"windowOverflow",
+                 {{"captureMode", "window-wgc"}, {"sourceId", "window:18446744073709551616:0"}},
+                 kWindowError,
+                 {}},
         ModeCase{"windowNoId", {{"captureMode", "window-wgc"}, {"sourceId", nullptr}}, kWindowError, {}},
-        ModeCase{"deviceByName", {{"captureMode", "device-dshow"}, {"sourceName", "Cam \"X\" \\ Y"}}, "", {"mfvideosrc", "device-name=\"Cam \\\"X\\\" \\\\ Y\"", "do-timestamp=true"}},
-        ModeCase{"deviceLabelWins", {{"captureMode", "device-dshow"}, {"deviceLabel", "Capture A"}, {"sourceName", "Other"}}, "", {"mfvideosrc", "device-name=\"Capture A\"", "do-timestamp=true"}},
-        ModeCase{"deviceByPath", {{"captureMode", "device-dshow"}, {"deviceLabel", "Capture A"}, {"devicePath", " \\\\?\\usb#vid \"1\" "}}, "", {"mfvideosrc", "device-path=\"\\\\\\\\?\\\\usb#vid \\\"1\\\"\"", "do-timestamp=true"}},
-        ModeCase{"deviceBlankLabel", {{"captureMode", "device-dshow"}, {"deviceLabel", "   "}, {"sourceName", "Cam"}}, kLabelError, {}},
-        ModeCase{"deviceLabelNotText", {{"captureMode", "device-dshow"}, {"deviceLabel", 3}, {"sourceName", "Cam"}}, kLabelError, {}},
-        ModeCase{"modeCase", {{"captureMode", "MONITOR-DXGI"}}, "Unsupported GStreamer capture mode: MONITOR-DXGI", {}},
-        ModeCase{"modeNotText", {{"captureMode", 7}}, "", {"d3d11screencapturesrc", "capture-api=dxgi", "monitor-index=0", "show-cursor=true", "do-timestamp=true"}}));
+        ModeCase{"deviceByName",
+                 {{"captureMode", "device-dshow"}, {"sourceName", "Cam \"X\" \\ Y"}},
+                 "",
+                 {"mfvideosrc", "device-name=\"Cam \\\"X\\\" \\\\ Y\"", "do-timestamp=true"}},
+        ModeCase{"deviceLabelWins",
+                 {{"captureMode", "device-dshow"}, {"deviceLabel", "Capture A"}, {"sourceName", "Other"}},
+                 "",
+                 {"mfvideosrc", "device-name=\"Capture A\"", "do-timestamp=true"}},
+        ModeCase{"deviceByPath",
+                 {{"captureMode", "device-dshow"},
+                  {"deviceLabel", "Capture A"},
+                  {"devicePath", " \\\\?\\usb#vid \"1\" "}},
+                 "",
+                 {"mfvideosrc", "device-path=\"\\\\\\\\?\\\\usb#vid \\\"1\\\"\"", "do-timestamp=true"}},
+        ModeCase{"deviceBlankLabel",
+                 {{"captureMode", "device-dshow"}, {"deviceLabel", "   "}, {"sourceName", "Cam"}},
+                 kLabelError,
+                 {}},
+        ModeCase{"deviceLabelNotText",
+                 {{"captureMode", "device-dshow"}, {"deviceLabel", 3}, {"sourceName", "Cam"}},
+                 kLabelError,
+                 {}},
+        ModeCase{"modeCase",
+                 {{"captureMode", "MONITOR-DXGI"}},
+                 "Unsupported GStreamer capture mode: MONITOR-DXGI",
+                 {}},
+        ModeCase{"modeNotText",
+                 {{"captureMode", 7}},
+                 "",
+                 {"d3d11screencapturesrc", "capture-api=dxgi", "monitor-index=0", "show-cursor=true",
+                  "do-timestamp=true"}}));
 
 TEST(ScreensharePipeline, EndpointIsCheckedBeforeTheMode) {
     Builder builder;
@@ -301,14 +487,16 @@ TEST(ScreensharePipeline, EndpointIsCheckedBeforeTheMode) {
 TEST(ScreensharePipeline, WindowAudioFollowsTheWindowsProcess) {
     Builder builder;
     builder.desktop->process = 4242;
-    auto options = with(base_options(), {{"captureMode", "window-wgc"}, {"sourceId", "window:77:0"}, {"includeAudio", true}});
+    auto options = with(base_options(),
+                        {{"captureMode", "window-wgc"}, {"sourceId", "window:77:0"}, {"includeAudio", true}});
     auto args = builder.args(options);
     EXPECT_EQ(builder.desktop->looked_up, std::vector<std::uint64_t>{77});
     Arguments audio(args.begin() + 50, args.end());
-    EXPECT_EQ(audio, concat({"wasapi2src", "loopback=true", "low-latency=true", "provide-clock=false",
-                             "do-timestamp=true", "slave-method=resample", "latency-time=10000", "buffer-time=200000",
-                             "loopback-mode=include-process-tree", "loopback-target-pid=4242"},
-                            kAudioTail));
+    EXPECT_EQ(audio,
+              concat({"wasapi2src", "loopback=true", "low-latency=true", "provide-clock=false",
+                      "do-timestamp=true", "slave-method=resample", "latency-time=10000",
+                      "buffer-time=200000", "loopback-mode=include-process-tree", "loopback-target-pid=4242"},
+                     kAudioTail));
 
     builder.desktop->process.reset();
     args = builder.args(options);
@@ -356,16 +544,16 @@ TEST(ScreensharePipelineLinux, MonitorIsCapturedByItsGeometry) {
     LinuxBuilder builder;
     auto args = builder.args(with(base_options(), {{"sourceId", "screen:1:0"}, {"includeAudio", true}}));
     EXPECT_EQ(Arguments(args.begin(), args.begin() + 9),
-              (Arguments{"ximagesrc", "startx=1920", "starty=56", "endx=3199", "endy=1079", "use-damage=false",
-                         "show-pointer=true", "do-timestamp=true", "!"}));
+              (Arguments{"ximagesrc", "startx=1920", "starty=56", "endx=3199", "endy=1079",
+                         "use-damage=false", "show-pointer=true", "do-timestamp=true", "!"}));
     Arguments encoder(args.begin() + 29, args.begin() + 37);
-    EXPECT_EQ(encoder, (Arguments{"x264enc", "tune=zerolatency", "speed-preset=veryfast", "pass=cbr", "bitrate=8000",
-                                  "key-int-max=120", "bframes=0", "cabac=true"}));
+    EXPECT_EQ(encoder, (Arguments{"x264enc", "tune=zerolatency", "speed-preset=veryfast", "pass=cbr",
+                                  "bitrate=8000", "key-int-max=120", "bframes=0", "cabac=true"}));
     auto audio = std::find(args.begin(), args.end(), "pulsesrc");
     ASSERT_NE(audio, args.end());
-    EXPECT_EQ(Arguments(audio, audio + 7), (Arguments{"pulsesrc", "device=@DEFAULT_MONITOR@", "provide-clock=false",
-                                                      "do-timestamp=true", "slave-method=resample",
-                                                      "latency-time=10000", "buffer-time=200000"}));
+    EXPECT_EQ(Arguments(audio, audio + 7),
+              (Arguments{"pulsesrc", "device=@DEFAULT_MONITOR@", "provide-clock=false", "do-timestamp=true",
+                         "slave-method=resample", "latency-time=10000", "buffer-time=200000"}));
     EXPECT_EQ(args.back(), "whip.");
 }
 
@@ -375,23 +563,28 @@ TEST(ScreensharePipelineLinux, RefusesWhatItCannotCaptureFaithfully) {
               "Monitor 2 was not found on the X display.");
     builder.environment.values["XDG_SESSION_TYPE"] = "wayland";
     EXPECT_EQ(builder.error(base_options()), "Native screen capture is not supported on a Wayland session.");
-    EXPECT_EQ(builder.error(with(base_options(), {{"captureMode", "window-wgc"}, {"sourceId", "window:9:0"}})),
-              "Native screen capture is not supported on a Wayland session.");
+    EXPECT_EQ(
+        builder.error(with(base_options(), {{"captureMode", "window-wgc"}, {"sourceId", "window:9:0"}})),
+        "Native screen capture is not supported on a Wayland session.");
     builder.environment.values.clear();
-    EXPECT_EQ(builder.error(base_options()), "Native screen capture needs an X11 display and DISPLAY is not set.");
+    EXPECT_EQ(builder.error(base_options()),
+              "Native screen capture needs an X11 display and DISPLAY is not set.");
 }
 
 TEST(ScreensharePipelineLinux, WindowAndDeviceSources) {
     LinuxBuilder builder;
     builder.desktop->process = 99;
     auto args = builder.args(
-        with(base_options(), {{"captureMode", "window-wgc"}, {"sourceId", "window:4194311:0"}, {"includeAudio", true}}));
+        with(base_options(),
+             {{"captureMode", "window-wgc"}, {"sourceId", "window:4194311:0"}, {"includeAudio", true}}));
     EXPECT_EQ(Arguments(args.begin(), args.begin() + 5),
-              (Arguments{"ximagesrc", "xid=4194311", "use-damage=false", "show-pointer=true", "do-timestamp=true"}));
+              (Arguments{"ximagesrc", "xid=4194311", "use-damage=false", "show-pointer=true",
+                         "do-timestamp=true"}));
     EXPECT_EQ(args.back(), kEndpointArg) << "PulseAudio cannot isolate one window's sound";
 
-    args = builder.args(with(base_options(), {{"captureMode", "device-dshow"}, {"deviceLabel", "Cam"},
-                                              {"devicePath", "/dev/video0"}}));
+    args = builder.args(
+        with(base_options(),
+             {{"captureMode", "device-dshow"}, {"deviceLabel", "Cam"}, {"devicePath", "/dev/video0"}}));
     EXPECT_EQ(Arguments(args.begin(), args.begin() + 3),
               (Arguments{"v4l2src", "device=\"/dev/video0\"", "do-timestamp=true"}));
     EXPECT_EQ(builder.error(with(base_options(), {{"captureMode", "device-dshow"}, {"deviceLabel", "Cam"}})),
@@ -403,8 +596,8 @@ TEST(ScreensharePipelineLinux, EncoderPreferenceAndVariableRate) {
     builder.probe->present_ = {"vaapih264enc", "x264enc"};
     auto args = builder.args(with(base_options(), {{"preset", "quality"}}));
     EXPECT_EQ(Arguments(args.begin() + 29, args.begin() + 36),
-              (Arguments{"vaapih264enc", "rate-control=vbr", "bitrate=8000", "keyframe-period=120", "max-bframes=0",
-                         "cabac=true", "aud=true"}));
+              (Arguments{"vaapih264enc", "rate-control=vbr", "bitrate=8000", "keyframe-period=120",
+                         "max-bframes=0", "cabac=true", "aud=true"}));
     builder.clock.now += 60'000;
     builder.probe->present_ = {"x264enc"};
     args = builder.args(with(base_options(), {{"preset", "quality"}, {"h264Profile", "baseline"}}));

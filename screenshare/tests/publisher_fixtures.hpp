@@ -116,9 +116,7 @@ public:
             }
         });
     }
-    ~HostSession() {
-        finish();
-    }
+    ~HostSession() { finish(); }
     void send(int id, const std::string& command, const Json& args) {
         std::string line = Json{{"id", id}, {"cmd", command}, {"args", args}}.dump() + "\n";
         (void)child_->write_stdin(line);

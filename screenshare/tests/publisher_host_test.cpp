@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "screenshare/stale_publishers.hpp"
@@ -63,16 +62,56 @@ TEST(ScreensharePublisherHost, WindowsWorkedExampleReachesTheLauncher) {
     std::ifstream in(args_file);
     for (std::string line; std::getline(in, line);) recorded.push_back(line);
     const std::vector<std::string> worked_example = {
-        "d3d11screencapturesrc", "capture-api=dxgi", "monitor-index=0", "show-cursor=true", "do-timestamp=true", "!",
-        "queue", "leaky=downstream", "max-size-buffers=2", "max-size-bytes=0", "max-size-time=0", "!", "videorate",
-        "!", "videoscale", "!", "videoconvert", "!",
-        "video/x-raw,width=(int)1920,height=(int)1080,framerate=(fraction)60/1,pixel-aspect-ratio=(fraction)1/1", "!",
-        "queue", "leaky=downstream", "max-size-buffers=2", "max-size-bytes=0", "max-size-time=0", "!", "nvh264enc",
-        "rc-mode=cbr", "bitrate=8000", "gop-size=120", "bframes=0", "zerolatency=true", "repeat-sequence-header=true",
-        "cabac=true", "!",
-        "video/x-h264,profile=(string)high,stream-format=(string)byte-stream,alignment=(string)au", "!", "h264parse",
-        "config-interval=-1", "!", "rtph264pay", "config-interval=-1", "pt=96", "!", "whipsink", "name=whip",
-        "use-link-headers=true", "timeout=8", "whip-endpoint=\"https://m.example/whip/k1\""};
+        "d3d11screencapturesrc",
+        "capture-api=dxgi",
+        "monitor-index=0",
+        "show-cursor=true",
+        "do-timestamp=true",
+        "!",
+        "queue",
+        "leaky=downstream",
+        "max-size-buffers=2",
+        "max-size-bytes=0",
+        "max-size-time=0",
+        "!",
+        "videorate",
+        "!",
+        "videoscale",
+        "!",
+        "videoconvert",
+        "!",
+        "video/x-raw,width=(int)1920,height=(int)1080,framerate=(fraction)60/"
+        "1,pixel-aspect-ratio=(fraction)1/1",
+        "!",
+        "queue",
+        "leaky=downstream",
+        "max-size-buffers=2",
+        "max-size-bytes=0",
+        "max-size-time=0",
+        "!",
+        "nvh264enc",
+        "rc-mode=cbr",
+        "bitrate=8000",
+        "gop-size=120",
+        "bframes=0",
+        "zerolatency=true",
+        "repeat-sequence-header=true",
+        "cabac=true",
+        "!",
+        "video/x-h264,profile=(string)high,stream-format=(string)byte-stream,alignment=(string)au",
+        "!",
+        "h264parse",
+        "config-interval=-1",
+        "!",
+        "rtph264pay",
+        "config-interval=-1",
+        "pt=96",
+        "!",
+        "whipsink",
+        "name=whip",
+        "use-link-headers=true",
+        "timeout=8",
+        "whip-endpoint=\"https://m.example/whip/k1\""};
     ASSERT_EQ(worked_example.size(), 49u);
     EXPECT_EQ(recorded, worked_example);
     // The status line shows the pipeline but never the endpoint.
@@ -120,7 +159,8 @@ TEST(ScreensharePublisherHost, StartStopAndQuitLeaveNoLauncherBehind) {
         EXPECT_TRUE(status[0]["message"].get<std::string>().starts_with("spawn gstreamer="));
         EXPECT_EQ(launchers_in(launcher.temp.path()).size(), 1u);
 
-        EXPECT_EQ(host.call(2, "native_whip_publisher_stop", {{"publisherId", id}})["result"], Json({{"ok", true}}));
+        EXPECT_EQ(host.call(2, "native_whip_publisher_stop", {{"publisherId", id}})["result"],
+                  Json({{"ok", true}}));
         ASSERT_TRUE(host.log.wait_for(is_stopped));
         std::this_thread::sleep_for(600ms);
         auto stopped = host.log.named("native-whip-publisher-stopped");
@@ -149,9 +189,11 @@ TEST(ScreensharePublisherHost, AKilledHostsLauncherIsCleanedUpByTheNextRun) {
     ASSERT_EQ(leftover.size(), 1u) << "a killed host cannot stop its launcher";
 
     HostSession next(WRENHOLD_HOST_BINARY, host_env(config, launcher.env(server)));
-    EXPECT_EQ(next.call(1, "native_whip_publisher_stop", {{"publisherId", nullptr}})["result"], Json({{"ok", true}}));
+    EXPECT_EQ(next.call(1, "native_whip_publisher_stop", {{"publisherId", nullptr}})["result"],
+              Json({{"ok", true}}));
     EXPECT_TRUE(gone_within(launcher.temp.path(), 2s));
-    EXPECT_TRUE(next.log.named("native-whip-publisher-stopped").empty()) << "the leftover was not ours to report";
+    EXPECT_TRUE(next.log.named("native-whip-publisher-stopped").empty())
+        << "the leftover was not ours to report";
 }
 
 TEST(ScreensharePublisherHost, RealGStreamerPipelineRunsWithTheTestSink) {
@@ -175,15 +217,18 @@ TEST(ScreensharePublisherHost, RealGStreamerPipelineRunsWithTheTestSink) {
     EXPECT_NE(line.find("fakesink name=whipsink-test"), std::string::npos) << line;
 
     // A pipeline that fails to link or negotiate ends within moments.
-    EXPECT_FALSE(host.log.wait_for(is_stopped, 1, 3s)) << host.log.named("native-whip-publisher-status").back().dump();
+    EXPECT_FALSE(host.log.wait_for(is_stopped, 1, 3s))
+        << host.log.named("native-whip-publisher-status").back().dump();
     bool encoding = false;
     for (auto& status : host.log.named("native-whip-publisher-status")) {
         EXPECT_NE(status["level"], "warn") << status["message"];
         // The encoder sets its latency once caps have reached it: frames flow.
-        encoding = encoding || status["message"].get<std::string>().find("gst_x264_enc_set_latency") != std::string::npos;
+        encoding = encoding ||
+                   status["message"].get<std::string>().find("gst_x264_enc_set_latency") != std::string::npos;
     }
     EXPECT_TRUE(encoding) << "the encoder's own log lines arrive as debug status events";
-    EXPECT_EQ(host.call(2, "native_whip_publisher_stop", {{"publisherId", nullptr}})["result"], Json({{"ok", true}}));
+    EXPECT_EQ(host.call(2, "native_whip_publisher_stop", {{"publisherId", nullptr}})["result"],
+              Json({{"ok", true}}));
     ASSERT_TRUE(host.log.wait_for(is_stopped));
     auto stopped = host.log.named("native-whip-publisher-stopped");
     ASSERT_EQ(stopped.size(), 1u);
@@ -198,7 +243,8 @@ TEST(ScreensharePublisherHost, DesktopSourcesListTheVirtualScreen) {
     Json sources = host.call(1, "desktop_sources", {{"opts", {{"types", {"screen", "window"}}}}})["result"];
     ASSERT_TRUE(sources.is_array()) << sources.dump();
     ASSERT_FALSE(sources.empty());
-    EXPECT_EQ(sources[0], Json::parse(R"({"id":"screen:0:0","name":"Screen 1 (Primary) 1024x768","thumbnail":null,
+    EXPECT_EQ(sources[0],
+              Json::parse(R"({"id":"screen:0:0","name":"Screen 1 (Primary) 1024x768","thumbnail":null,
                                           "appIcon":null})"));
     EXPECT_TRUE(host.call(2, "list_video_capture_devices", Json::object())["result"].is_array());
     Json gpus = host.call(3, "list_screenshare_gpus", Json::object())["result"];

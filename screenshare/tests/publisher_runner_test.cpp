@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "screenshare/publisher_runner.hpp"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "screenshare/publisher_runner.hpp"
 #include "screenshare/tests/publisher_fixtures.hpp"
 
 namespace wrenhold::screenshare {
@@ -34,10 +34,11 @@ public:
         services = std::make_shared<ScreenshareServices>(ScreenshareDeps{
             profile, processes, environment, clock, no_folders(),
             std::make_unique<CountingProbe>(std::set<std::string>{"x264enc"}), std::move(desktop)});
-        marker = "test-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
-        runner = std::make_unique<PublisherRunner>(PublisherRunnerDeps{
-            services, table, windows, processes, environment, clock,
-            stale_publisher_cleanup(linux_profile(), processes, marker), marker, false});
+        marker = "test-" + std::to_string(::getpid()) + "-" +
+                 std::to_string(reinterpret_cast<std::uintptr_t>(this));
+        runner = std::make_unique<PublisherRunner>(
+            PublisherRunnerDeps{services, table, windows, processes, environment, clock,
+                                stale_publisher_cleanup(linux_profile(), processes, marker), marker, false});
     }
     ~PublisherFixture() { runner.reset(); }
 
@@ -93,7 +94,8 @@ TEST(ScreensharePublisherRunner, StartReportsTheLauncherAndAMaskedStartLine) {
     const std::string line = status[0]["message"];
     EXPECT_TRUE(line.starts_with("spawn gstreamer=" + fixture.launcher.string() + " args_built_ms=")) << line;
     EXPECT_NE(line.find(" args=ximagesrc "), std::string::npos) << line;
-    EXPECT_TRUE(line.ends_with(" whipsink name=whip use-link-headers=true timeout=8 whip-endpoint=<whip-endpoint>"))
+    EXPECT_TRUE(
+        line.ends_with(" whipsink name=whip use-link-headers=true timeout=8 whip-endpoint=<whip-endpoint>"))
         << line;
     EXPECT_EQ(line.find("secret-key-42"), std::string::npos);
     EXPECT_EQ(line.find("media.example"), std::string::npos);
@@ -158,7 +160,8 @@ TEST(ScreensharePublisherRunner, ALauncherThatFailsReportsItsMessagesAndExitCode
     const std::string id = started["publisherId"];
     ASSERT_TRUE(fixture.windows.log.wait_for(is_stopped));
     auto stopped = fixture.windows.log.named("native-whip-publisher-stopped");
-    EXPECT_EQ(stopped[0], Json({{"publisherId", id}, {"code", 3}, {"signal", nullptr}, {"at", fixture.clock.now}}));
+    EXPECT_EQ(stopped[0],
+              Json({{"publisherId", id}, {"code", 3}, {"signal", nullptr}, {"at", fixture.clock.now}}));
     EXPECT_EQ(fixture.table_size(), 0u);
     auto status = fixture.status_for(id);
     ASSERT_EQ(status.size(), 2u);
@@ -168,11 +171,13 @@ TEST(ScreensharePublisherRunner, ALauncherThatFailsReportsItsMessagesAndExitCode
 
 TEST(ScreensharePublisherRunner, QuietChunksAreReportedOnlyInDebugMode) {
     // Each line comes in a read of its own: the pauses outlast the reader.
-    const std::string body = "printf 'just chatter\\n' >&2\nsleep 0.3\nprintf 'whip resource created\\n' >&2\n"
-                             "sleep 0.3\nexit 0\n";
-    for (auto [value, expected] : {std::pair{"", std::vector<std::string>{"whip resource created\n"}},
-                                   std::pair{"YES", std::vector<std::string>{"just chatter\n", "whip resource created\n"}},
-                                   std::pair{"0", std::vector<std::string>{"whip resource created\n"}}}) {
+    const std::string body =
+        "printf 'just chatter\\n' >&2\nsleep 0.3\nprintf 'whip resource created\\n' >&2\n"
+        "sleep 0.3\nexit 0\n";
+    for (auto [value, expected] :
+         {std::pair{"", std::vector<std::string>{"whip resource created\n"}},
+          std::pair{"YES", std::vector<std::string>{"just chatter\n", "whip resource created\n"}},
+          std::pair{"0", std::vector<std::string>{"whip resource created\n"}}}) {
         PublisherFixture fixture(body);
         if (*value) fixture.environment.values["WRENHOLD_NATIVE_WHIP_DEBUG"] = value;
         const std::string id = fixture.runner->start(kOptions)["publisherId"];
@@ -249,8 +254,8 @@ TEST(ScreensharePublisherRunner, ShutDownLeavesNoLauncherBehind) {
 
 TEST(ScreensharePublisherTestSink, ReplacesTheWhipSinkAndTheAudioLink) {
     Arguments in = {"x", "!", "whipsink", "name=whip", "timeout=8", "whip-endpoint=\"e\"", "a", "!", "whip."};
-    EXPECT_EQ(with_test_sink(in),
-              (Arguments{"x", "!", "fakesink", "name=whipsink-test", "sync=false", "a", "!", "fakesink", "sync=false"}));
+    EXPECT_EQ(with_test_sink(in), (Arguments{"x", "!", "fakesink", "name=whipsink-test", "sync=false", "a",
+                                             "!", "fakesink", "sync=false"}));
 }
 
 }  // namespace

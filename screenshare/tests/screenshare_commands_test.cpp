@@ -1,9 +1,10 @@
+#include "screenshare/screenshare_commands.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "screenshare/screenshare_commands.hpp"
 #include "screenshare/tests/screenshare_fakes.hpp"
 
 namespace wrenhold::screenshare {
@@ -57,16 +58,19 @@ TEST_P(ScreenshareEncodingSet, StoresTheNormalizedObject) {
     ShellHarness shell;
     EXPECT_EQ(ok(shell.call("set_screen_share_video_encoding", {{"config", c.config}})),
               with_ok(report(c.hardware, c.backend)));
-    EXPECT_EQ(stored_encoding(shell), Json({{"hardwareEncoding", c.hardware}, {"encoderBackend", c.backend}}));
+    EXPECT_EQ(stored_encoding(shell),
+              Json({{"hardwareEncoding", c.hardware}, {"encoderBackend", c.backend}}));
     EXPECT_EQ(ok(shell.call("get_screen_share_video_encoding")), report(c.hardware, c.backend));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScreenshareEncodingSet,
-                         ::testing::Values(SetCase{"valid", {{"hardwareEncoding", true}, {"encoderBackend", "vulkan"}}, true, "vulkan"},
-                                           SetCase{"wrongTypes", {{"hardwareEncoding", "yes"}, {"encoderBackend", "D3D11"}}, false, "auto"},
-                                           SetCase{"paddedBackend", {{"encoderBackend", " d3d11"}}, false, "auto"},
-                                           SetCase{"null", nullptr, false, "auto"},
-                                           SetCase{"notAnObject", Json::array({true, "d3d11"}), false, "auto"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScreenshareEncodingSet,
+    ::testing::Values(
+        SetCase{"valid", {{"hardwareEncoding", true}, {"encoderBackend", "vulkan"}}, true, "vulkan"},
+        SetCase{"wrongTypes", {{"hardwareEncoding", "yes"}, {"encoderBackend", "D3D11"}}, false, "auto"},
+        SetCase{"paddedBackend", {{"encoderBackend", " d3d11"}}, false, "auto"},
+        SetCase{"null", nullptr, false, "auto"},
+        SetCase{"notAnObject", Json::array({true, "d3d11"}), false, "auto"}));
 
 TEST(ScreenshareEncodingSettings, HandEditedValuesAreNormalizedOnReadAndKeptUntilTheNextSet) {
     TempDir dir;
@@ -108,16 +112,17 @@ struct SupportTable {
     explicit SupportTable(std::unique_ptr<ElementProbe> probe) {
         write_script(temp.path() / "bin" / "gst-launch-1.0.exe", "exit 0\n");
         environment.values["WRENHOLD_GSTREAMER_BIN"] = (temp.path() / "bin" / "gst-launch-1.0.exe").string();
-        auto services = std::make_shared<ScreenshareServices>(
-            ScreenshareDeps{windows_profile(), shell.processes, environment, shell.clock, testing::no_folders(),
-                            std::move(probe), std::make_unique<testing::FakeDesktop>()});
+        auto services = std::make_shared<ScreenshareServices>(ScreenshareDeps{
+            windows_profile(), shell.processes, environment, shell.clock, testing::no_folders(),
+            std::move(probe), std::make_unique<testing::FakeDesktop>()});
         register_screenshare_commands(table, services, shell.context);
     }
     shell::Reply call(const Json& args) {
         std::optional<shell::Reply> reply;
-        table.dispatch("native_whip_publisher_support", args,
-                       shell::Responder("native_whip_publisher_support", [&](const shell::Reply& r) { reply = r; }),
-                       shell.workers);
+        table.dispatch(
+            "native_whip_publisher_support", args,
+            shell::Responder("native_whip_publisher_support", [&](const shell::Reply& r) { reply = r; }),
+            shell.workers);
         return std::move(*reply);
     }
     TempDir temp;

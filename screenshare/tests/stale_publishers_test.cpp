@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "screenshare/stale_publishers.hpp"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "screenshare/stale_publishers.hpp"
 #include "screenshare/tests/publisher_fixtures.hpp"
 
 namespace wrenhold::screenshare {
@@ -14,7 +14,9 @@ using namespace testing;
 constexpr unsigned kOwnUid = 1000;
 
 ProcessSnapshot ours() {
-    return {4242, kOwnUid, "gst-launch-1.0",
+    return {4242,
+            kOwnUid,
+            "gst-launch-1.0",
             {"/opt/gst/bin/gst-launch-1.0", "ximagesrc", "!", "whipsink", "whip-endpoint=\"https://h/w\""},
             {"PATH=/usr/bin", "WRENHOLD_PUBLISHER_MARKER=mark"}};
 }
@@ -36,24 +38,31 @@ TEST_P(ScreenshareStaleLauncher, IsOursOnlyWithEverySign) {
 
 INSTANTIATE_TEST_SUITE_P(
     Snapshots, ScreenshareStaleLauncher,
-    ::testing::Values(
-        StaleCase{"Ours", [](ProcessSnapshot&) {}, true},
-        StaleCase{"ProductLauncherNameCutByProc",
-                  [](ProcessSnapshot& p) { p.name = "WrenholdStreame"; }, true},
-        StaleCase{"ClientSinkOnly",
-                  [](ProcessSnapshot& p) { p.command = {"gst-launch-1.0", "WHIPClientSink", "name=s"}; }, true},
-        StaleCase{"AnotherUsersMarkedLauncher", [](ProcessSnapshot& p) { p.uid = 0; }, false},
-        StaleCase{"Unmarked", [](ProcessSnapshot& p) { p.environ = {"PATH=/usr/bin"}; }, false},
-        StaleCase{"MarkedByAnotherValue",
-                  [](ProcessSnapshot& p) { p.environ = {"WRENHOLD_PUBLISHER_MARKER=other"}; }, false},
-        StaleCase{"MarkerOnlyInTheCommandLine",
-                  [](ProcessSnapshot& p) {
-                      p.environ = {};
-                      p.command.push_back("WRENHOLD_PUBLISHER_MARKER=mark");
-                  },
-                  false},
-        StaleCase{"AnotherProgram", [](ProcessSnapshot& p) { p.name = "obs"; }, false},
-        StaleCase{"NoWhipSink", [](ProcessSnapshot& p) { p.command = {"gst-launch-1.0", "fakesink"}; }, false}),
+    ::testing::Values(StaleCase{"Ours", [](ProcessSnapshot&) {}, true},
+                      StaleCase{"ProductLauncherNameCutByProc",
+                                [](ProcessSnapshot& p) { p.name = "WrenholdStreame"; }, true},
+                      StaleCase{"ClientSinkOnly",
+                                [](ProcessSnapshot& p) {
+                                    p.command = {"gst-launch-1.0", "WHIPClientSink", "name=s"};
+                                },
+                                true},
+                      StaleCase{"AnotherUsersMarkedLauncher", [](ProcessSnapshot& p) { p.uid = 0; }, false},
+                      StaleCase{"Unmarked", [](ProcessSnapshot& p) { p.environ = {"PATH=/usr/bin"}; }, false},
+                      StaleCase{"MarkedByAnotherValue",
+                                [](ProcessSnapshot& p) { p.environ = {"WRENHOLD_PUBLISHER_MARKER=other"}; },
+                                false},
+                      StaleCase{"MarkerOnlyInTheCommandLine",
+                                [](ProcessSnapshot& p) {
+                                    p.environ = {};
+                                    p.command.push_back("WRENHOLD_PUBLISHER_MARKER=mark");
+                                },
+                                false},
+                      StaleCase{"AnotherProgram", [](ProcessSnapshot& p) { p.name = "obs"; }, false},
+                      StaleCase{"NoWhipSink",
+                                [](ProcessSnapshot& p) {
+                                    p.command = {"gst-launch-1.0", "fakesink"};
+                                },
+                                false}),
     [](const auto& info) { return info.param.name; });
 
 // Launchers that wait on a fifo: no child process, no CPU, until killed.
@@ -122,7 +131,8 @@ TEST(ScreenshareStaleCleanupScript, MatchesOurLaunchersAndEscapesTheServiceHost)
     EXPECT_NE(plain.find("Get-CimInstance Win32_Process"), std::string::npos);
     EXPECT_NE(plain.find("-match 'whipsink|whipclientsink|whip-endpoint='"), std::string::npos);
     EXPECT_NE(plain.find("-match 'Wrenhold'"), std::string::npos);
-    EXPECT_NE(plain.find("Stop-Process -Id $_.ProcessId -Force -ErrorAction SilentlyContinue"), std::string::npos);
+    EXPECT_NE(plain.find("Stop-Process -Id $_.ProcessId -Force -ErrorAction SilentlyContinue"),
+              std::string::npos);
     EXPECT_EQ(plain.find("__OWNER_PATTERN__"), std::string::npos);
 
     const std::string hosted = stale_publisher_script("chat.example.org");

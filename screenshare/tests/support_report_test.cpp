@@ -13,9 +13,9 @@ using testing::MapEnvironment;
 using testing::TempDir;
 using testing::write_script;
 
-const std::vector<std::string> kWindowsElements = {"whipsink",   "whipclientsink", "webrtcbin",
-                                                   "d3d11screencapturesrc", "mfvideosrc", "wasapi2src",
-                                                   "opusenc",    "rtph264pay",     "h264parse"};
+const std::vector<std::string> kWindowsElements = {
+    "whipsink", "whipclientsink", "webrtcbin", "d3d11screencapturesrc", "mfvideosrc", "wasapi2src",
+    "opusenc",  "rtph264pay",     "h264parse"};
 
 std::vector<std::string> without(std::vector<std::string> all, const std::set<std::string>& gone) {
     std::erase_if(all, [&](const std::string& e) { return gone.contains(e); });
@@ -77,16 +77,33 @@ std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std:
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScreenshareSupportReport,
     ::testing::Values(
-        ReportCase{"everything", plus(kWindowsElements, {"nvh264enc", "mfh264enc"}), true, nullptr, {"nvh264enc", "mfh264enc"}},
-        ReportCase{"noEncoders", kWindowsElements, false, "gstreamer is missing: nvh264enc/amfh264enc/mfh264enc", {}},
-        ReportCase{"noWhipsinkNoOpus", plus(without(kWindowsElements, {"whipsink", "opusenc"}), {"amfh264enc"}), false,
-                   "gstreamer is missing: whipsink, opusenc", {"amfh264enc"}},
-        ReportCase{"whipsinkWithoutClient", plus(without(kWindowsElements, {"whipclientsink"}), {"mfh264enc"}), false,
-                   "gstreamer is missing: whipclientsink", {"mfh264enc"}},
-        ReportCase{"nothing", {}, false,
-                   "gstreamer is missing: whipsink, whipclientsink, webrtcbin, d3d11screencapturesrc, mfvideosrc, "
-                   "wasapi2src, opusenc, rtph264pay, h264parse, nvh264enc/amfh264enc/mfh264enc",
-                   {}}));
+        ReportCase{"everything",
+                   plus(kWindowsElements, {"nvh264enc", "mfh264enc"}),
+                   true,
+                   nullptr,
+                   {"nvh264enc", "mfh264enc"}},
+        ReportCase{"noEncoders",
+                   kWindowsElements,
+                   false,
+                   "gstreamer is missing: nvh264enc/amfh264enc/mfh264enc",
+                   {}},
+        ReportCase{"noWhipsinkNoOpus",
+                   plus(without(kWindowsElements, {"whipsink", "opusenc"}), {"amfh264enc"}),
+                   false,
+                   "gstreamer is missing: whipsink, opusenc",
+                   {"amfh264enc"}},
+        ReportCase{"whipsinkWithoutClient",
+                   plus(without(kWindowsElements, {"whipclientsink"}), {"mfh264enc"}),
+                   false,
+                   "gstreamer is missing: whipclientsink",
+                   {"mfh264enc"}},
+        ReportCase{
+            "nothing",
+            {},
+            false,
+            "gstreamer is missing: whipsink, whipclientsink, webrtcbin, d3d11screencapturesrc, mfvideosrc, "
+            "wasapi2src, opusenc, rtph264pay, h264parse, nvh264enc/amfh264enc/mfh264enc",
+            {}}));
 
 TEST(ScreenshareSupportReportShape, FeaturesInTheirOrder) {
     FakeGStreamer gst(plus(without(kWindowsElements, {"mfvideosrc"}), {"nvh264enc"}));
@@ -94,9 +111,9 @@ TEST(ScreenshareSupportReportShape, FeaturesInTheirOrder) {
     std::vector<std::string> keys;
     for (auto& [key, value] : features.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"whipMuxer", "whipClient", "webrtc", "d3d11ScreenCapture",
-                                              "mediaFoundationCapture", "wasapi2", "h264Encoder", "h264Encoders",
-                                              "ddagrab", "gfxcapture", "dshowInput", "h264Nvenc", "libopus",
-                                              "whipDtlsBackend"}));
+                                              "mediaFoundationCapture", "wasapi2", "h264Encoder",
+                                              "h264Encoders", "ddagrab", "gfxcapture", "dshowInput",
+                                              "h264Nvenc", "libopus", "whipDtlsBackend"}));
     EXPECT_EQ(features["mediaFoundationCapture"], false);
     EXPECT_EQ(features["h264Nvenc"], true);
     EXPECT_EQ(features["ddagrab"], false);
@@ -124,7 +141,8 @@ TEST(ScreenshareSupportReportShape, NoGStreamerAtAll) {
 struct CachedReports {
     CachedReports() : probe(new CountingProbe({"whipsink", "nvh264enc"})) {
         write_script(launcher.path() / "bin" / "gst-launch-1.0.exe", "exit 0\n");
-        environment.values["WRENHOLD_GSTREAMER_BIN"] = (launcher.path() / "bin" / "gst-launch-1.0.exe").string();
+        environment.values["WRENHOLD_GSTREAMER_BIN"] =
+            (launcher.path() / "bin" / "gst-launch-1.0.exe").string();
         services = std::make_unique<ScreenshareServices>(
             ScreenshareDeps{windows_profile(), processes, environment, clock, testing::no_folders(),
                             std::unique_ptr<ElementProbe>(probe), std::make_unique<testing::FakeDesktop>()});

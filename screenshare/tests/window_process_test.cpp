@@ -64,7 +64,8 @@ private:
 
 TEST(ScreenshareWindowProcess, RunsThroughTheScriptRunner) {
     TempDir temp;
-    write_script(temp.path() / "powershell", "[ \"$1 $2 $3\" = '-NoProfile -NonInteractive -Command' ] || exit 9\necho 4242\n");
+    write_script(temp.path() / "powershell",
+                 "[ \"$1 $2 $3\" = '-NoProfile -NonInteractive -Command' ] || exit 9\necho 4242\n");
     StandInPowerShell processes(temp.path() / "powershell");
     PowerShellDesktop desktop(processes);
     EXPECT_EQ(desktop.window_process(65552), 4242u);

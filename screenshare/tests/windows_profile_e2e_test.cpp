@@ -16,8 +16,9 @@ using testing::TempDir;
 using testing::write_script;
 
 const std::vector<std::string> kEverything = {
-    "whipsink",  "whipclientsink", "webrtcbin", "d3d11screencapturesrc", "mfvideosrc", "wasapi2src",
-    "opusenc",   "rtph264pay",     "h264parse", "nvh264enc"};
+    "whipsink",   "whipclientsink", "webrtcbin", "d3d11screencapturesrc",
+    "mfvideosrc", "wasapi2src",     "opusenc",   "rtph264pay",
+    "h264parse",  "nvh264enc"};
 
 // A GStreamer folder laid out as the Windows installer does, with tools that
 // only pretend: the launcher writes each argument on a line of its own.
@@ -76,9 +77,10 @@ TEST(ScreenshareWindowsProfileEndToEnd, HostReportsTheFakeWindowsGStreamer) {
     WindowsToolFolder tools;
     TempDir config;
     const auto input = config.path() / "input.jsonl";
-    std::ofstream(input) << R"({"id":1,"cmd":"native_whip_publisher_support","args":{"opts":null}})" << '\n'
-                         << R"({"id":2,"cmd":"set_screen_share_video_encoding","args":{"config":{"hardwareEncoding":true,"encoderBackend":"vulkan"}}})"
-                         << '\n';
+    std::ofstream(input)
+        << R"({"id":1,"cmd":"native_whip_publisher_support","args":{"opts":null}})" << '\n'
+        << R"({"id":2,"cmd":"set_screen_share_video_encoding","args":{"config":{"hardwareEncoding":true,"encoderBackend":"vulkan"}}})"
+        << '\n';
     posix::PosixProcessLauncher processes;
     platform::ProcessSpec spec;
     spec.program = "/bin/sh";

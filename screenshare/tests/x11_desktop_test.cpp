@@ -1,20 +1,20 @@
-#include <gtest/gtest.h>
+#include "screenshare/linux/x11_desktop.hpp"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
-#include <iostream>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <thread>
-#include <unistd.h>
 
-#include "screenshare/linux/x11_desktop.hpp"
-#include "screenshare/tests/xvfb_server.hpp"
 #include "screenshare/tests/screenshare_fakes.hpp"
+#include "screenshare/tests/xvfb_server.hpp"
+#include "wrenhold/posix/posix_process.hpp"
 #include "wrenhold/posix/process_environment.hpp"
 #include "wrenhold/posix/system_clock.hpp"
-#include "wrenhold/posix/posix_process.hpp"
 
 namespace wrenhold::screenshare {
 namespace {
@@ -63,7 +63,9 @@ TEST(ScreenshareX11Desktop, LinuxMonitorPipelineRunsUpToTheSink) {
                                                  process_search_folders(), nullptr, nullptr});
     if (services.encoders().encoders(*launcher).empty()) GTEST_SKIP() << "no H.264 encoder installed";
 
-    Json options = {{"sourceId", "screen:0:0"}, {"height", 360}, {"fps", 30},
+    Json options = {{"sourceId", "screen:0:0"},
+                    {"height", 360},
+                    {"fps", 30},
                     {"whip", {{"url", "https://media.example/whip"}, {"streamKey", "k"}}}};
     auto args = services.pipeline().build(*launcher, options);
     ASSERT_TRUE(args.ok()) << args.error().message;

@@ -34,7 +34,8 @@ struct Xmessages {
 
 TEST(ScreenshareX11Sources, ListsTheScreenAndTheOpenWindows) {
     XvfbServer server;
-    if (!server.running() || access("/usr/bin/xmessage", X_OK) != 0) GTEST_SKIP() << "Xvfb or xmessage missing";
+    if (!server.running() || access("/usr/bin/xmessage", X_OK) != 0)
+        GTEST_SKIP() << "Xvfb or xmessage missing";
     EXPECT_TRUE(titles().empty()) << "a bare server has no windows to share";
 
     Xmessages xmessage;
