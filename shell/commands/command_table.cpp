@@ -1,6 +1,7 @@
 #include "shell/commands/command_table.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 namespace wrenhold::shell {
 
@@ -40,18 +41,31 @@ const Json& Args::operator[](const std::string& key) const {
 
 Responder::Responder(std::string command, Sink sink) : command_(std::move(command)), sink_(std::move(sink)) {}
 
-Responder::~Responder() {
+Responder::Responder(Responder&& other) noexcept
+    : command_(std::move(other.command_)), sink_(std::exchange(other.sink_, nullptr)) {}
+
+Responder& Responder::operator=(Responder&& other) noexcept {
+    if (this != &other) {
+        reject_unanswered();
+        command_ = std::move(other.command_);
+        sink_ = std::exchange(other.sink_, nullptr);
+    }
+    return *this;
+}
+
+void Responder::reject_unanswered() {
     if (sink_) {
         answer(fail("command " + command_ + " ended without an answer"));
     }
 }
 
+Responder::~Responder() { reject_unanswered(); }
+
 void Responder::answer(const Reply& reply) {
     if (!sink_) {
         return;
     }
-    auto sink = std::move(sink_);
-    sink_ = nullptr;
+    auto sink = std::exchange(sink_, nullptr);
     sink(reply);
 }
 

@@ -53,8 +53,12 @@ class Responder {
 public:
     using Sink = std::function<void(const Reply&)>;
     Responder(std::string command, Sink sink);
-    Responder(Responder&&) noexcept = default;
-    Responder& operator=(Responder&&) noexcept = default;
+    // A moved-from std::function is only "valid but unspecified" (some standard
+    // libraries keep a small target), so the moves empty the source themselves:
+    // otherwise both responders could answer the same call.
+    Responder(Responder&& other) noexcept;
+    // Taking over another call first rejects the one this responder still holds.
+    Responder& operator=(Responder&& other) noexcept;
     Responder(const Responder&) = delete;
     Responder& operator=(const Responder&) = delete;
     ~Responder();
@@ -62,6 +66,8 @@ public:
     void answer(const Reply& reply);
 
 private:
+    void reject_unanswered();
+
     std::string command_;
     Sink sink_;
 };

@@ -96,6 +96,33 @@ TEST(ResponderTest, DroppedResponderRejectsOnceAndLaterAnswersAreIgnored) {
     EXPECT_EQ(replies[0].value(), Json(1));
 }
 
+TEST(ResponderTest, AnswersExactlyOnceAcrossMoves) {
+    std::vector<Reply> replies;
+    auto sink = [&](const Reply& r) { replies.push_back(r); };
+    {
+        Responder first("moved", sink);
+        Responder second(std::move(first));
+        Responder third("placeholder", [](const Reply&) {});
+        third = Responder("discarded", [](const Reply&) {});
+        third = std::move(second);
+        std::vector<Responder> held;
+        held.push_back(std::move(third));
+        held.reserve(16);  // moves the element again
+        held.front().answer(Json("done"));
+        // first, second and third are moved-from here; their destructors must stay silent.
+    }
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].value(), Json("done"));
+}
+
+TEST(ResponderTest, MoveAssignmentRejectsTheCallItReplaces) {
+    std::vector<std::string> rejected;
+    Responder target("replaced", [&](const Reply& r) { rejected.push_back(r.error().message); });
+    target = Responder("incoming", [](const Reply&) {});
+    ASSERT_EQ(rejected.size(), 1u);
+    EXPECT_NE(rejected[0].find("replaced"), std::string::npos);
+}
+
 TEST(ThreadPoolTest, WorkerCommandsAnswerFromAnotherThread) {
     CommandTable table;
     table.add({"slow", {}, [](const Args&) -> Reply { return Json("done"); }, Execution::Worker});
