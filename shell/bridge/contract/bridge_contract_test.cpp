@@ -13,6 +13,12 @@
 #include "shell/tests/fakes.hpp"
 
 namespace wrenhold::shell {
+
+namespace bridge_contract {
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Command& command, std::ostream* os) { *os << command.name; }
+}  // namespace bridge_contract
+
 namespace {
 
 using bridge_contract::Argument;
@@ -58,15 +64,14 @@ TEST_P(ContractCommandTest, IsRegisteredWithTheArgumentsTheBridgeSends) {
     testing::ShellHarness shell;
     const CommandSpec* spec = shell.table.find(std::string(command.name));
     if (!command.in_command_table) {
-        EXPECT_EQ(spec, nullptr) << command.name
-                                 << " is registered now: set its inCommandTable to true in the bridge contract";
+        EXPECT_EQ(spec, nullptr)
+            << command.name << " is registered now: set its inCommandTable to true in the bridge contract";
         return;
     }
     ASSERT_NE(spec, nullptr) << command.name << " is in the bridge contract but the command table lacks it";
     auto expected = contract_args(command);
-    EXPECT_TRUE(same_args(spec->args, expected))
-        << command.name << " declares [" << describe(spec->args) << "] but the bridge sends ["
-        << describe(expected) << "]";
+    EXPECT_TRUE(same_args(spec->args, expected)) << command.name << " declares [" << describe(spec->args)
+                                                 << "] but the bridge sends [" << describe(expected) << "]";
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ContractCommandTest, ::testing::ValuesIn(kCommands),
