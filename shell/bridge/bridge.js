@@ -5,6 +5,9 @@
 // `window.__WRENHOLD_SHELL__` ({ invoke(command, args), listen(event, handler) }),
 // which the shell installs before this script. Written as a plain ES2020 script
 // (no modules, no dependencies) because the embedded engine is Chromium 102.
+//
+// The member table near the end follows from the bridge contract
+// (contract/bridge-contract.json); the helpers it calls are written here.
 (function () {
   'use strict';
 

@@ -6,7 +6,7 @@
 import { readFileSync } from 'node:fs';
 
 const contractFile = new URL('../../../shell/bridge/contract/bridge-contract.json', import.meta.url);
-export const contract = JSON.parse(readFileSync(contractFile, 'utf8'));
+const contract = JSON.parse(readFileSync(contractFile, 'utf8'));
 
 const sourceOpts = { types: ['screen', 'window'], thumbnailSize: { width: 320, height: 180 } };
 const publisherOpts = { sourceId: 'screen:0:0', fps: 60, whipUrl: 'https://realm.example/whip', streamKey: 'k' };
