@@ -7,6 +7,8 @@ import { readFileSync } from 'node:fs';
 
 const contractFile = new URL('../../../shell/bridge/contract/bridge-contract.json', import.meta.url);
 const contract = JSON.parse(readFileSync(contractFile, 'utf8'));
+// The named result and payload types, by name.
+export const contractTypes = contract.types ?? {};
 
 const sourceOpts = { types: ['screen', 'window'], thumbnailSize: { width: 320, height: 180 } };
 const publisherOpts = { sourceId: 'screen:0:0', fps: 60, whipUrl: 'https://realm.example/whip', streamKey: 'k' };
@@ -84,6 +86,7 @@ function toMember(member) {
         kind: 'command',
         command: member.command,
         inCommandTable: member.inCommandTable ?? true,
+        result: member.result,
         ...sample,
       };
     }

@@ -1,12 +1,14 @@
 // Every command of the bridge contract sent to the real command table in the
 // headless host: what the bridge calls must be a command the shell knows, and it
-// must take the argument objects the bridge sends.
+// must take the argument objects the bridge sends and answer with the type the
+// contract gives its result.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import path from 'node:path';
 import { describe, it } from 'node:test';
-import { commandMembers } from '../bridge/contract.mjs';
+import { commandMembers, contractTypes } from '../bridge/contract.mjs';
 import { binDir, freshHome } from '../support/desktop.mjs';
+import { shapeProblems } from './result-shape.mjs';
 
 const HOST_DEADLINE_MS = 60_000;
 const UNKNOWN_PROBE = 'no_such_command_in_the_contract';
@@ -103,10 +105,36 @@ describe('bridge contract against the headless host', () => {
           assert.match(answer.error ?? '', new RegExp(`\\b${call.key}\\b`), seen);
         } else {
           assert.ok('result' in answer, seen);
+          // What the web client's types promise must be what the shell answers.
+          assert.deepEqual(shapeProblems(answer.result, member.result, contractTypes), [], seen);
         }
       }
     } finally {
       home.cleanup();
     }
   });
+});
+
+describe('result shape check', () => {
+  const types = {
+    Support: { platform: 'string', appAudio: 'Availability', 'reason?': 'string | null', '[extra: string]': 'unknown' },
+    Availability: { available: 'boolean', 'helperPath?': 'string' },
+    Channel: '{ channel: string }',
+  };
+  const cases = [
+    { label: 'a nested interface', value: { platform: 'linux', appAudio: { available: true } }, type: 'Support', problems: 0 },
+    { label: 'a boolean where an interface is promised', value: { platform: 'linux', appAudio: true }, type: 'Support', problems: 1 },
+    { label: 'a missing required member', value: { appAudio: { available: false } }, type: 'Support', problems: 1 },
+    { label: 'a wrong optional member', value: { platform: 'linux', appAudio: { available: true, helperPath: 3 } }, type: 'Support', problems: 1 },
+    { label: 'null in a union with null', value: { platform: 'linux', appAudio: { available: true }, reason: null }, type: 'Support', problems: 0 },
+    { label: 'a wrong array element', value: [{ available: true }, { available: 'yes' }], type: 'Availability[]', problems: 1 },
+    { label: 'an intersection missing one side', value: { ok: true }, type: 'OkResult & Availability', problems: 1 },
+    { label: 'a type text it does not read', value: 5, type: 'Record<string, string>', problems: 0 },
+    { label: 'an alias to a text it does not read', value: 5, type: 'Channel', problems: 0 },
+  ];
+  for (const { label, value, type, problems } of cases) {
+    it(`${problems === 0 ? 'accepts' : 'rejects'} ${label}`, () => {
+      assert.equal(shapeProblems(value, type, { ...types, OkResult: { ok: 'boolean' } }).length, problems);
+    });
+  }
 });
