@@ -119,11 +119,10 @@ export function validateContract(document) {
   checkTypes(document.types, problems);
 
   const members = (document.members ?? []).map((member) => checkMember(member, events, problems));
-  const seen = new Map();
+  const memberNames = new Set();
   for (const member of members) {
-    const previous = seen.get(member.name);
-    if (previous) problems.push(`member ${member.name} is listed twice`);
-    seen.set(member.name, member);
+    if (memberNames.has(member.name)) problems.push(`member ${member.name} is listed twice`);
+    memberNames.add(member.name);
   }
   const commands = members.filter((member) => member.kind === 'command');
   const commandNames = new Set();
