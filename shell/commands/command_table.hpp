@@ -84,6 +84,11 @@ public:
     void add(CommandSpec spec);
     bool contains(const std::string& name) const { return commands_.contains(name); }
     std::vector<std::string> names() const;
+    // The registered spec of a command, or null when there is none.
+    const CommandSpec* find(const std::string& name) const {
+        auto it = commands_.find(name);
+        return it == commands_.end() ? nullptr : &it->second;
+    }
 
     // Looks the command up, checks its arguments and runs it. The responder is
     // called exactly once, possibly later from a worker thread.
