@@ -58,9 +58,11 @@ const areas: readonly FeatureArea[] = FEATURE_AREAS;
 
 export const MODALS = Object.assign({}, ...areas.map((area) => area.modals ?? {})) as ModalRegistry;
 
-/** The component of an open dialog, typed for the props stored with it. */
-export const modalComponent = (id: ModalId): ComponentType<ModalProps<ModalId> & ModalControls> | undefined =>
-  (MODALS as unknown as Record<string, ComponentType<ModalProps<ModalId> & ModalControls>>)[id];
+/**
+ * The dialogs seen by the one place that renders them. `OpenModal` keeps each id paired
+ * with its own props; the host only passes the stored props back to that same dialog.
+ */
+export const MODAL_COMPONENTS = MODALS as unknown as Partial<Record<ModalId, ComponentType<ModalProps<ModalId> & ModalControls>>>;
 
 export const FEATURE_ROUTES: readonly AreaRoute[] = areas.flatMap((area) => area.routes ?? []);
 export const SETTINGS_PAGES: readonly SettingsPage[] = areas.flatMap((area) => area.settingsPages ?? []);
