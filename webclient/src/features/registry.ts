@@ -2,6 +2,7 @@
 import type { ComponentProps, ComponentType } from 'react';
 import { botsArea } from './bots';
 import { channelsArea } from './channels';
+import { desktopOptionsArea } from './desktopOptions';
 import type { AreaRoute, FeatureArea, ModalControls, SettingsPage, TextBundle } from './featureArea';
 import { friendsArea } from './friends';
 import { homeArea } from './home';
@@ -24,6 +25,7 @@ import { webhooksArea } from './webhooks';
 export const FEATURE_AREAS = [
   homeArea,
   themesArea,
+  desktopOptionsArea,
   versionArea,
   leaveArea,
   softReloadArea,
