@@ -73,4 +73,21 @@ export default tseslint.config(
     extends: [js.configs.recommended],
     languageOptions: { ecmaVersion: 2022, sourceType: 'module', globals: { ...globals.node, ...globals.browser } },
   },
+  {
+    // A browser test that waits for ever would hold the whole run; each one names its deadline.
+    files: ['e2e/**/*.test.mjs'],
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        {
+          selector: "CallExpression[callee.name=/^(it|test)$/][arguments.length=2]",
+          message: 'Give the test its deadline: it(name, TEST_OPTIONS, fn) (e2e/harness.mjs).',
+        },
+        {
+          selector: "CallExpression[callee.name=/^(before|after|beforeEach|afterEach)$/][arguments.length=1]",
+          message: 'Give the hook its deadline: before(fn, HOOK_OPTIONS) (e2e/harness.mjs).',
+        },
+      ],
+    },
+  },
 );

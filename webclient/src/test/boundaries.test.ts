@@ -1,4 +1,4 @@
-// The layering rules are only worth something if they refuse what they claim to refuse.
+// The layering and deadline rules are only worth something if they refuse what they claim to refuse.
 // Each case is a small source file placed at a path in the tree; ESLint lints it with
 // the project's config, and the TypeScript compiler checks it together with all of src/.
 import { ESLint } from 'eslint';
@@ -21,6 +21,7 @@ interface Case {
 }
 
 const BRIDGE_RULE = 'no-restricted-syntax';
+const DEADLINE_RULE = 'no-restricted-syntax';
 const IMPORT_RULE = 'no-restricted-imports';
 const AREA_RULE = 'wrenhold/feature-boundaries';
 const IN_AREA = 'src/features/probe/probe.ts';
@@ -53,6 +54,9 @@ const CASES: Case[] = [
   // Another area's internals.
   { name: "another area's module from an area", path: IN_AREA, code: "export { ThemeMenu } from '../themes/ThemeMenu';", lint: AREA_RULE, typeError: false },
   { name: "an area's module from shared code", path: 'src/app/probe.ts', code: "import { useThemeSync } from '../features/themes/useThemeSync';\nexport const sync = useThemeSync;", lint: AREA_RULE, typeError: false },
+  // Browser tests without a deadline.
+  { name: 'a test without a deadline', path: 'e2e/probe.test.mjs', code: "import { it } from 'node:test';\nit('waits', () => {});", lint: DEADLINE_RULE },
+  { name: 'a hook without a deadline', path: 'e2e/probe.test.mjs', code: "import { before } from 'node:test';\nbefore(() => {});", lint: DEADLINE_RULE },
   // Allowed forms.
   { name: 'the bridge wrapper', path: IN_AREA, code: "import { isDesktopShell } from '../../bridge/desktopBridge';\nexport const desktop = isDesktopShell();", lint: null, typeError: false },
   { name: 'the test bridge helper', path: 'src/features/probe/probe.test.ts', code: "import { installDesktopBridgeForTest } from '../../bridge/desktopBridge';\ninstallDesktopBridgeForTest({});", lint: null, typeError: false },
@@ -61,6 +65,7 @@ const CASES: Case[] = [
   { name: 'zustand inside the store factory', path: 'src/stores/defineStore.ts', code: "import { create } from 'zustand';\nexport const make = create;", lint: null },
   { name: "another area's index", path: IN_AREA, code: "export { ThemeMenu } from '../themes';", lint: null, typeError: false },
   { name: "an area's own module", path: 'src/features/themes/probe.ts', code: "export { ThemeMenu } from './ThemeMenu';", lint: null, typeError: false },
+  { name: 'a browser test with its deadline', path: 'e2e/probe.test.mjs', code: "import { it } from 'node:test';\nit('waits', { timeout: 1000 }, () => {});", lint: null },
   { name: 'the store factory', path: IN_AREA, code: "import { defineStore } from '../../stores/defineStore';\nexport const useProbe = defineStore(() => ({ n: 0 }), () => ({}));", lint: null, typeError: false },
 ];
 
