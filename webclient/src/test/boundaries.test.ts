@@ -1,6 +1,7 @@
-// The layering and deadline rules are only worth something if they refuse what they claim to refuse.
-// Each case is a small source file placed at a path in the tree; ESLint lints it with
-// the project's config, and the TypeScript compiler checks it together with all of src/.
+// The layering and deadline rules are only worth something if they refuse what they
+// claim to refuse. Each case is a small source file placed at a path in the tree; ESLint
+// lints it with the project's config, and the TypeScript compiler checks it together with
+// all of src/.
 import { ESLint } from 'eslint';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
