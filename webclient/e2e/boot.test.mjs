@@ -1,17 +1,17 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { artifactPath, openHarness, skipSplash } from './harness.mjs';
+import { HOOK_OPTIONS, TEST_OPTIONS, artifactPath, openHarness, skipSplash } from './harness.mjs';
 
 describe('web client boot in Chromium', () => {
   let harness;
   before(async () => {
     harness = await openHarness();
-  });
+  }, HOOK_OPTIONS);
   after(async () => {
     await harness?.close();
-  });
+  }, HOOK_OPTIONS);
 
-  it('shows the splash, then the home screen with both choices', async () => {
+  it('shows the splash, then the home screen with both choices', TEST_OPTIONS, async () => {
     const { page, errors } = await harness.newPage();
     await page.goto(harness.server.url('/'));
     await page.getByTestId('splash').waitFor({ state: 'visible' });
@@ -36,7 +36,7 @@ describe('web client boot in Chromium', () => {
     assert.deepEqual(errors, []);
   });
 
-  it('renders only the screen-share wizard in standalone mode', async () => {
+  it('renders only the screen-share wizard in standalone mode', TEST_OPTIONS, async () => {
     const { page, errors } = await harness.newPage();
     await page.goto(harness.server.url('/?standalone=screenshare-wizard'));
     await page.getByTestId('screenshare-wizard').waitFor();
@@ -46,7 +46,7 @@ describe('web client boot in Chromium', () => {
     assert.deepEqual(errors, []);
   });
 
-  it('shows the load-failure screen when a routed page module cannot load', async () => {
+  it('shows the load-failure screen when a routed page module cannot load', TEST_OPTIONS, async () => {
     const { page } = await harness.newPage();
     await page.route(/\/assets\/InvitePage-[\w-]+\.js$/, (route) => route.abort());
     await page.goto(harness.server.url('/invite/abc123'));
@@ -58,7 +58,7 @@ describe('web client boot in Chromium', () => {
     await page.screenshot({ path: artifactPath('load-failure.png') });
   });
 
-  it('switches theme from the menu, keeps it across a reload', async () => {
+  it('switches theme from the menu, keeps it across a reload', TEST_OPTIONS, async () => {
     const { page } = await harness.newPage(skipSplash);
     await page.goto(harness.server.url('/'));
     await page.getByRole('button', { name: 'Theme' }).click();
@@ -71,7 +71,7 @@ describe('web client boot in Chromium', () => {
     assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), 'midnight-wren');
   });
 
-  it('renders the home screen in Spanish when the language setting is "es"', async () => {
+  it('renders the home screen in Spanish when the language setting is "es"', TEST_OPTIONS, async () => {
     const { page } = await harness.newPage(skipSplash, () => {
       localStorage.setItem('wrenhold.settings', JSON.stringify({ language: 'es' }));
     });
@@ -80,7 +80,7 @@ describe('web client boot in Chromium', () => {
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'es');
   });
 
-  it('queues a sound until the first gesture, as the debug global shows', async () => {
+  it('queues a sound until the first gesture, as the debug global shows', TEST_OPTIONS, async () => {
     const { page } = await harness.newPage(skipSplash);
     await page.goto(harness.server.url('/'));
     await page.getByRole('heading', { level: 1 }).waitFor();
@@ -92,7 +92,7 @@ describe('web client boot in Chromium', () => {
     assert.deepEqual(await state(), { unlocked: true, listenersAttached: false, queued: null });
   });
 
-  it('soft-reloads on F5: no splash next time, and the refreshing overlay', async () => {
+  it('soft-reloads on F5: no splash next time, and the refreshing overlay', TEST_OPTIONS, async () => {
     const { page } = await harness.newPage();
     await page.goto(harness.server.url('/'));
     await page.getByTestId('splash').waitFor({ state: 'detached', timeout: 5000 });
@@ -108,12 +108,12 @@ describe('web client under a sub-path', () => {
   let harness;
   before(async () => {
     harness = await openHarness({ prefix: '/some/base/' });
-  });
+  }, HOOK_OPTIONS);
   after(async () => {
     await harness?.close();
-  });
+  }, HOOK_OPTIONS);
 
-  it('loads its scripts, styles and icons relative to the document', async () => {
+  it('loads its scripts, styles and icons relative to the document', TEST_OPTIONS, async () => {
     const { page, errors } = await harness.newPage(skipSplash);
     const failed = [];
     page.on('requestfailed', (request) => failed.push(request.url()));
@@ -129,7 +129,7 @@ describe('web client under a sub-path', () => {
     ['app/invite/abc123', 'Your communities, your servers.'],
     ['webauthn/device-protection/flow-1', 'WebAuthnDeviceApprovalPage'],
   ]) {
-    it(`opens the deep link ${path} with all assets`, async () => {
+    it(`opens the deep link ${path} with all assets`, TEST_OPTIONS, async () => {
       const { page: tab, errors } = await harness.newPage();
       const failed = [];
       tab.on('response', (response) => response.status() >= 400 && failed.push(response.url()));

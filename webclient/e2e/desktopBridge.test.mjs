@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { openHarness, skipSplash } from './harness.mjs';
+import { HOOK_OPTIONS, TEST_OPTIONS, openHarness, skipSplash } from './harness.mjs';
 
 // Stands in for the shell's bridge script: records every call the page makes.
 function installFakeBridge() {
@@ -28,12 +28,12 @@ describe('web client inside the desktop shell', () => {
   let harness;
   before(async () => {
     harness = await openHarness();
-  });
+  }, HOOK_OPTIONS);
   after(async () => {
     await harness?.close();
-  });
+  }, HOOK_OPTIONS);
 
-  it('pushes the five desktop settings and adopts the shell version', async () => {
+  it('pushes the five desktop settings and adopts the shell version', TEST_OPTIONS, async () => {
     const { page, errors } = await harness.newPage(skipSplash, installFakeBridge, () => {
       localStorage.setItem('wrenhold.settings', JSON.stringify({ minimizeToTray: true, updateChannel: 'dev' }));
     });
@@ -55,7 +55,7 @@ describe('web client inside the desktop shell', () => {
     assert.deepEqual(errors, []);
   });
 
-  it('keeps working with a bridge that lacks members or rejects', async () => {
+  it('keeps working with a bridge that lacks members or rejects', TEST_OPTIONS, async () => {
     const { page, errors } = await harness.newPage(skipSplash, () => {
       window.electron = { setUpdateChannel: () => Promise.reject(new Error('missing key: channel')) };
     });

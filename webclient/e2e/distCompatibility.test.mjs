@@ -4,13 +4,13 @@ import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
-import { distDir } from './harness.mjs';
+import { TEST_OPTIONS, distDir } from './harness.mjs';
 
 const assets = readdirSync(join(distDir, 'assets'));
 const read = (name) => readFileSync(join(distDir, 'assets', name), 'utf8');
 
 describe('built client for Chromium 102', () => {
-  it('has no CSS nesting, :has() or container queries', () => {
+  it('has no CSS nesting, :has() or container queries', TEST_OPTIONS, () => {
     for (const name of assets.filter((file) => file.endsWith('.css'))) {
       const css = read(name);
       assert.doesNotMatch(css, /:has\(/, `${name} uses :has()`);
@@ -20,14 +20,14 @@ describe('built client for Chromium 102', () => {
     }
   });
 
-  it('calls no built-in that Chromium 102 lacks', () => {
+  it('calls no built-in that Chromium 102 lacks', TEST_OPTIONS, () => {
     const tooNew = /\.(toSorted|toReversed|toSpliced|findLast|findLastIndex|withResolvers)\(|Object\.groupBy|Array\.fromAsync|\.union\(new Set/;
     for (const name of assets.filter((file) => file.endsWith('.js'))) {
       assert.doesNotMatch(read(name), tooNew, `${name} uses a built-in newer than Chromium 102`);
     }
   });
 
-  it('ships index.html with the expected head and relative asset links', () => {
+  it('ships index.html with the expected head and relative asset links', TEST_OPTIONS, () => {
     const html = readFileSync(join(distDir, 'index.html'), 'utf8');
     assert.match(html, /<html lang="en" class="dark">/);
     assert.match(html, /<meta name="theme-color" content="#1f2937"/);
@@ -41,7 +41,7 @@ describe('built client for Chromium 102', () => {
     assert.doesNotMatch(html, /(src|href)="\/(?!\/)/, 'no root-absolute asset paths');
   });
 
-  it('ships every icon, sound and badge file', () => {
+  it('ships every icon, sound and badge file', TEST_OPTIONS, () => {
     const publicFiles = ['favicon.ico', 'favicon.svg', 'favicon-96x96.png', 'apple-touch-icon.png', 'site.webmanifest',
       'web-app-manifest-192x192.png', 'web-app-manifest-512x512.png', 'Wrenhold-512.png', 'Wrenhold.png'];
     const top = readdirSync(distDir);

@@ -15,11 +15,19 @@ const files = readdirSync(join(root, 'e2e'))
   .map((name) => join('e2e', name));
 
 // The browser tests share two cores with other work; one file at a time keeps them steady.
-const args = ['--test', '--test-concurrency=1', '--test-reporter=spec', '--test-reporter-destination=stdout'];
+// Each test and hook carries its own deadline (e2e/harness.mjs), so a page that never
+// shows what a test waits for fails that test by name. Node applies --test-timeout to
+// every test file as a whole: it bounds a file that hangs outside any test. Forcing the
+// exit ends the run even if a browser process is left behind.
+const FILE_TIMEOUT_MS = 5 * 60_000;
+const args = ['--test', '--test-concurrency=1', `--test-timeout=${FILE_TIMEOUT_MS}`, '--test-force-exit', '--test-reporter=spec', '--test-reporter-destination=stdout'];
 const resultsDir = process.env.WRENHOLD_TEST_RESULTS;
 if (resultsDir) {
   mkdirSync(resultsDir, { recursive: true });
   args.push('--test-reporter=junit', `--test-reporter-destination=${join(resultsDir, 'webclient-e2e.xml')}`);
 }
-const result = spawnSync(process.execPath, [...args, ...files], { stdio: 'inherit', cwd: root });
+// A last bound for the whole run, far above the sum of the per-test deadlines.
+const RUN_TIMEOUT_MS = 15 * 60_000;
+const result = spawnSync(process.execPath, [...args, ...files], { stdio: 'inherit', cwd: root, timeout: RUN_TIMEOUT_MS, killSignal: 'SIGKILL' });
+if (result.error) console.error(`end-to-end run stopped: ${result.error.message}`);
 process.exit(result.status ?? 1);

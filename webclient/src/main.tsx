@@ -4,16 +4,17 @@ import { BrowserRouter } from 'react-router';
 import { Root, type BootPlan } from './app/Root';
 import { routerBasename } from './app/routerBasename';
 import { isStandaloneWizard } from './app/standaloneMode';
-import { initTranslations } from './i18n/setup';
-import { softReloadOverlayRequested } from './reload/SoftReloadOverlay';
-import { getSoundPlayer } from './sounds/notificationSound';
-import { installSoundDebugGlobal } from './sounds/soundDebug';
-import { shouldShowSplash } from './splash/splashPlan';
+import { featureTexts } from './features/registry';
+import { initTranslations, provideAreaTexts } from './i18n/setup';
+import { softReloadOverlayRequested } from './features/softReload';
+import { getSoundPlayer, installSoundDebugGlobal } from './features/sounds';
+import { shouldShowSplash } from './features/splash';
 import './styles/themes.css';
 import './styles/tokens.css';
 import './styles/global.css';
 
 async function boot(): Promise<void> {
+  provideAreaTexts(featureTexts);
   await initTranslations();
   installSoundDebugGlobal();
   getSoundPlayer().attachListeners();

@@ -5,6 +5,7 @@ import { initTranslations, i18n } from '../i18n/setup';
 import { useSettingsStore } from '../stores/settingsStore';
 import { useVersionStore } from '../stores/versionStore';
 import { Application } from './Application';
+import { installDesktopBridgeForTest } from '../bridge/desktopBridge';
 
 function fakeBridge() {
   return {
@@ -27,7 +28,7 @@ describe('Application boot in the desktop shell', () => {
 
   it('pushes the five desktop settings once, then only the one that changed', async () => {
     const bridge = fakeBridge();
-    window.electron = bridge;
+    installDesktopBridgeForTest(bridge);
     renderApp();
     await waitFor(() => expect(useVersionStore.getState().clientVersion).toBe('2.4.0'));
     expect(bridge.setUpdateChannel).toHaveBeenCalledExactlyOnceWith('latest');

@@ -2,8 +2,8 @@ import { useCentralVersionCheck } from '../boot/useCentralVersionCheck';
 import { useCompositorClass } from '../boot/useCompositorClass';
 import { useDesktopSettingsPush } from '../boot/useDesktopSettingsPush';
 import { useShellAppVersion } from '../boot/useShellAppVersion';
-import { CloseInCallDialog } from '../leave/CloseInCallDialog';
-import { ModalHost } from '../lazy/ModalHost';
+import { APP_MOUNTS } from '../features/registry';
+import { ModalHost } from './ModalHost';
 import { ScreenChoice } from './ScreenChoice';
 
 /** The full client: boot-time work plus the screen that fits the session. */
@@ -16,7 +16,9 @@ export function Application() {
     <>
       <ScreenChoice />
       <ModalHost />
-      <CloseInCallDialog />
+      {APP_MOUNTS.map((Mount, index) => (
+        <Mount key={index} />
+      ))}
     </>
   );
 }

@@ -1,4 +1,4 @@
-import { PlaceholderPage } from '../lazy/PlaceholderPage';
+import { PlaceholderPage } from '../ui/PlaceholderPage';
 
 export function MainLayoutPlaceholder() {
   return <PlaceholderPage name="Wrenhold" />;

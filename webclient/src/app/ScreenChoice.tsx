@@ -1,7 +1,7 @@
-import { HomeScreen } from '../home/HomeScreen';
+import { HomeScreen } from '../features/home';
+import { VersionBanner } from '../features/version';
 import { isCentralAccount, useAuthStore } from '../stores/authStore';
-import { VersionBanner } from '../version/VersionBanner';
-import { PlaceholderPage } from '../lazy/PlaceholderPage';
+import { PlaceholderPage } from '../ui/PlaceholderPage';
 import { MainLayoutPlaceholder } from './MainLayoutPlaceholder';
 
 /**

@@ -1,5 +1,14 @@
 import { describe, expect, it, vi } from 'vitest';
-import { callBridge, callBridgeQuietly, hasBridgeMember, isCaptureTestDebugEnabled, isDesktopShell, subscribeBridge } from './desktopBridge';
+import {
+  callBridge,
+  callBridgeQuietly,
+  hasBridgeMember,
+  installDesktopBridgeForTest,
+  isCaptureTestDebugEnabled,
+  isDesktopShell,
+  removeDesktopBridgeForTest,
+  subscribeBridge,
+} from './desktopBridge';
 
 describe('desktop bridge wrapper', () => {
   it('reports a plain browser when the bridge is absent', async () => {
@@ -9,8 +18,15 @@ describe('desktop bridge wrapper', () => {
     expect(isCaptureTestDebugEnabled()).toBe(false);
   });
 
+  it('stops reporting the shell once the test bridge is removed', () => {
+    installDesktopBridgeForTest({});
+    expect(isDesktopShell()).toBe(true);
+    removeDesktopBridgeForTest();
+    expect(isDesktopShell()).toBe(false);
+  });
+
   it('treats a missing member as unsupported even inside the shell', async () => {
-    window.electron = { getAppVersion: async () => ({ version: '2.0.0' }) };
+    installDesktopBridgeForTest({ getAppVersion: async () => ({ version: '2.0.0' }) });
     expect(isDesktopShell()).toBe(true);
     expect(hasBridgeMember('quitApp')).toBe(false);
     expect(await callBridge('quitApp')).toEqual({ status: 'unsupported' });
@@ -18,12 +34,12 @@ describe('desktop bridge wrapper', () => {
   });
 
   it('turns a rejected or throwing call into a failure, and quiet calls into undefined', async () => {
-    window.electron = {
+    installDesktopBridgeForTest({
       checkForUpdates: () => Promise.reject(new Error('no updater')),
       setMinimizeToTray: () => {
         throw new Error('boom');
       },
-    };
+    });
     expect(await callBridge('checkForUpdates')).toMatchObject({ status: 'failed' });
     expect(await callBridgeQuietly('setMinimizeToTray', true)).toBeUndefined();
   });
@@ -36,7 +52,7 @@ describe('desktop bridge wrapper', () => {
         return Promise.resolve({ ok: true, channel });
       },
     };
-    window.electron = bridge as never;
+    installDesktopBridgeForTest(bridge as never);
     await callBridge('setUpdateChannel', 'dev');
     expect(bridge.calls).toEqual(['dev']);
   });
@@ -45,7 +61,7 @@ describe('desktop bridge wrapper', () => {
     const unsubscribe = vi.fn(() => {
       throw new Error('gone');
     });
-    window.electron = { onUpdateStatus: vi.fn(() => unsubscribe) };
+    installDesktopBridgeForTest({ onUpdateStatus: vi.fn(() => unsubscribe) });
     const stop = subscribeBridge('onUpdateStatus', () => {});
     expect(() => stop()).not.toThrow();
     expect(unsubscribe).toHaveBeenCalledOnce();

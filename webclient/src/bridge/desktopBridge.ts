@@ -8,10 +8,31 @@ export type BridgeOutcome<T> =
   | { status: 'ok'; value: T }
   | { status: 'failed'; error: unknown };
 
+// The shell's bridge script puts the bridge on the page's global object. Its type is
+// declared here and nowhere else, so code outside src/bridge cannot reach the global
+// without failing the type check (lint catches the casts that would dodge it).
+interface BridgeHost {
+  electron?: Partial<ElectronBridge>;
+}
+
+function bridgeHost(): BridgeHost | null {
+  return typeof window === 'undefined' ? null : (window as unknown as BridgeHost);
+}
+
 function bridgeObject(): Partial<ElectronBridge> | null {
-  if (typeof window === 'undefined') return null;
-  const candidate = window.electron;
+  const candidate = bridgeHost()?.electron;
   return candidate && typeof candidate === 'object' ? candidate : null;
+}
+
+/** Tests stand in for the shell with a bridge that has only the members they need. */
+export function installDesktopBridgeForTest(bridge: Partial<ElectronBridge>): void {
+  const host = bridgeHost();
+  if (host) host.electron = bridge;
+}
+
+export function removeDesktopBridgeForTest(): void {
+  const host = bridgeHost();
+  if (host) delete host.electron;
 }
 
 /** The client runs inside the desktop shell exactly when the bridge object exists. */

@@ -16,9 +16,3 @@ export type BridgeListenerName = {
 }[keyof ElectronBridge];
 
 export type BridgeResult<K extends BridgeMethodName> = Awaited<ReturnType<ElectronBridge[K]>>;
-
-declare global {
-  interface Window {
-    electron?: Partial<ElectronBridge>;
-  }
-}

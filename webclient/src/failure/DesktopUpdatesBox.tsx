@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { callBridge, callBridgeQuietly, subscribeBridge } from '../bridge/desktopBridge';
 import type { OkResult, UpdateStatus } from '../bridge/types';
 import { Button } from '../ui';
-import { queueDesktopUpdate } from '../version/queueDesktopUpdate';
+import { queueDesktopUpdate } from '../features/version';
 import styles from './DesktopUpdatesBox.module.css';
 
 const isDownloaded = (status: UpdateStatus | null) => status?.state === 'downloaded';

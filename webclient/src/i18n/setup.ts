@@ -7,6 +7,16 @@ import es from './locales/es';
 
 export type UiLanguage = 'en' | 'es';
 
+export type AreaTexts = (language: UiLanguage) => Record<string, unknown>;
+
+// The feature registry hands its areas' texts over at start (main.tsx and the test
+// setup), so this shared module never imports the areas themselves.
+let areaTexts: AreaTexts = () => ({});
+
+export function provideAreaTexts(texts: AreaTexts): void {
+  areaTexts = texts;
+}
+
 export function languageFromSetting(value: unknown): UiLanguage {
   return value === 'es' ? 'es' : 'en';
 }
@@ -20,7 +30,10 @@ export function savedLanguage(): UiLanguage {
 export async function initTranslations(language: UiLanguage = savedLanguage()): Promise<typeof i18n> {
   if (!i18n.isInitialized) {
     await i18n.use(initReactI18next).init({
-      resources: { en: { translation: en }, es: { translation: es } },
+      resources: {
+        en: { translation: { ...en, ...areaTexts('en') } },
+        es: { translation: { ...es, ...areaTexts('es') } },
+      },
       lng: language,
       fallbackLng: 'en',
       interpolation: { escapeValue: false },

@@ -1,3 +1,4 @@
+import type { ModalId, ModalProps, OpenModal } from '../features/registry';
 import { LOCAL_KEYS } from '../storage/keys';
 import { readJson, writeItem } from '../storage/webStorage';
 import { defineStore } from './defineStore';
@@ -20,11 +21,14 @@ export interface UIData extends RetractedBars {
   realtimeReconnectPrompt: unknown | null;
   sslBlockedServerUrl: string | null;
   realmTrustPromptUrl: string | null;
-  activeModal: string | null;
-  modalData: unknown;
+  /** The open on-demand dialog and its props. */
+  activeModal: OpenModal | null;
   fullScreenView: string | null;
   drawer: string | null;
 }
+
+// Dialogs without required props may be opened with the id alone.
+type ModalPropsArgument<Id extends ModalId> = object extends ModalProps<Id> ? [props?: ModalProps<Id>] : [props: ModalProps<Id>];
 
 const WIDE_WINDOW_PX = 768;
 
@@ -54,7 +58,6 @@ export const initialUIState = (): UIData => {
     sslBlockedServerUrl: null,
     realmTrustPromptUrl: null,
     activeModal: null,
-    modalData: null,
     fullScreenView: null,
     drawer: null,
     ...readRetractedBars(),
@@ -62,8 +65,9 @@ export const initialUIState = (): UIData => {
 };
 
 export const useUIStore = defineStore(initialUIState, (set, get) => ({
-  openModal: (activeModal: string, modalData: unknown = null) => set({ activeModal, modalData }),
-  closeModal: () => set({ activeModal: null, modalData: null }),
+  openModal: <Id extends ModalId>(id: Id, ...props: ModalPropsArgument<Id>) =>
+    set({ activeModal: { id, props: props[0] ?? {} } as OpenModal }),
+  closeModal: () => set({ activeModal: null }),
   setConnectionStatus: (connectionStatus: ConnectionStatus) => set({ connectionStatus }),
   setRetracted: (bar: keyof RetractedBars, retracted: boolean) => {
     set({ [bar]: retracted } as Partial<RetractedBars>);

@@ -1,5 +1,4 @@
-import { BUILT_IN_CLIENT_VERSION } from '../version/clientVersion';
-import { isNewerVersion } from '../version/compareVersions';
+import { BUILT_IN_CLIENT_VERSION } from './clientVersion';
 import { LOCAL_KEYS } from '../storage/keys';
 import { writeItem } from '../storage/webStorage';
 import { defineStore } from './defineStore';
@@ -24,6 +23,3 @@ export const useVersionStore = defineStore(initialVersionState, (set) => ({
   },
   dismiss: () => set({ dismissed: true }),
 }));
-
-export const shouldShowVersionBanner = (state: VersionData): boolean =>
-  !state.dismissed && state.recommendedVersion != null && isNewerVersion(state.recommendedVersion, state.clientVersion);

@@ -1,4 +1,4 @@
-import { create } from 'zustand';
+import { defineStore } from '../stores/defineStore';
 
 export type ToastTone = 'info' | 'success' | 'error';
 
@@ -8,24 +8,25 @@ export interface ToastEntry {
   tone: ToastTone;
 }
 
-interface ToastState {
+interface ToastData {
   toasts: ToastEntry[];
-  show: (message: string, tone?: ToastTone, durationMs?: number) => number;
-  dismiss: (id: number) => void;
 }
 
 let nextToastId = 1;
 
-export const useToastStore = create<ToastState>()((set, get) => ({
-  toasts: [],
-  show: (message, tone = 'info', durationMs = 5000) => {
-    const id = nextToastId++;
-    set({ toasts: [...get().toasts, { id, message, tone }] });
-    if (durationMs > 0) setTimeout(() => get().dismiss(id), durationMs);
-    return id;
+export const useToastStore = defineStore(
+  (): ToastData => ({ toasts: [] }),
+  (set, get) => {
+    const dismiss = (id: number) => set({ toasts: get().toasts.filter((toast) => toast.id !== id) });
+    const show = (message: string, tone: ToastTone = 'info', durationMs = 5000): number => {
+      const id = nextToastId++;
+      set({ toasts: [...get().toasts, { id, message, tone }] });
+      if (durationMs > 0) setTimeout(() => dismiss(id), durationMs);
+      return id;
+    };
+    return { show, dismiss };
   },
-  dismiss: (id) => set({ toasts: get().toasts.filter((toast) => toast.id !== id) }),
-}));
+);
 
 export const showToast = (message: string, tone?: ToastTone, durationMs?: number): number =>
   useToastStore.getState().show(message, tone, durationMs);

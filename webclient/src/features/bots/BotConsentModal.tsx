@@ -1,5 +1,6 @@
-import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+import { PlaceholderModal } from '../../ui/PlaceholderModal';
+import type { ModalControls } from '../featureArea';
 
-export default function BotConsentModal() {
-  return <PlaceholderModal name="BotConsentModal" />;
+export default function BotConsentModal({ onClose }: ModalControls) {
+  return <PlaceholderModal name="BotConsentModal" onClose={onClose} />;
 }

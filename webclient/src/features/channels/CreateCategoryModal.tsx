@@ -1,5 +1,6 @@
-import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+import { PlaceholderModal } from '../../ui/PlaceholderModal';
+import type { ModalControls } from '../featureArea';
 
-export default function CreateCategoryModal() {
-  return <PlaceholderModal name="CreateCategoryModal" />;
+export default function CreateCategoryModal({ onClose }: ModalControls) {
+  return <PlaceholderModal name="CreateCategoryModal" onClose={onClose} />;
 }

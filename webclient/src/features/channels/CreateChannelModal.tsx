@@ -1,5 +1,6 @@
-import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+import { PlaceholderModal } from '../../ui/PlaceholderModal';
+import type { ModalControls } from '../featureArea';
 
-export default function CreateChannelModal() {
-  return <PlaceholderModal name="CreateChannelModal" />;
+export default function CreateChannelModal({ onClose }: ModalControls) {
+  return <PlaceholderModal name="CreateChannelModal" onClose={onClose} />;
 }

@@ -1,5 +1,6 @@
-import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+import { PlaceholderModal } from '../../ui/PlaceholderModal';
+import type { ModalControls } from '../featureArea';
 
-export default function DeleteCategoryDialog() {
-  return <PlaceholderModal name="DeleteCategoryDialog" />;
+export default function DeleteCategoryDialog({ onClose }: ModalControls & { categoryId: string }) {
+  return <PlaceholderModal name="DeleteCategoryDialog" onClose={onClose} />;
 }

@@ -1,5 +1,6 @@
-import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+import { PlaceholderModal } from '../../ui/PlaceholderModal';
+import type { ModalControls } from '../featureArea';
 
-export default function DeleteChannelDialog() {
-  return <PlaceholderModal name="DeleteChannelDialog" />;
+export default function DeleteChannelDialog({ onClose }: ModalControls & { channelId: string }) {
+  return <PlaceholderModal name="DeleteChannelDialog" onClose={onClose} />;
 }

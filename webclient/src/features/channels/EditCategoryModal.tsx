@@ -1,5 +1,6 @@
-import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+import { PlaceholderModal } from '../../ui/PlaceholderModal';
+import type { ModalControls } from '../featureArea';
 
-export default function EditCategoryModal() {
-  return <PlaceholderModal name="EditCategoryModal" />;
+export default function EditCategoryModal({ onClose }: ModalControls & { categoryId: string }) {
+  return <PlaceholderModal name="EditCategoryModal" onClose={onClose} />;
 }

@@ -1,5 +1,6 @@
-import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+import { PlaceholderModal } from '../../ui/PlaceholderModal';
+import type { ModalControls } from '../featureArea';
 
-export default function EditChannelModal() {
-  return <PlaceholderModal name="EditChannelModal" />;
+export default function EditChannelModal({ onClose }: ModalControls & { channelId: string }) {
+  return <PlaceholderModal name="EditChannelModal" onClose={onClose} />;
 }

@@ -1,5 +1,6 @@
-import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+import { PlaceholderModal } from '../../ui/PlaceholderModal';
+import type { ModalControls } from '../featureArea';
 
-export default function FriendsModal() {
-  return <PlaceholderModal name="FriendsModal" />;
+export default function FriendsModal({ onClose }: ModalControls) {
+  return <PlaceholderModal name="FriendsModal" onClose={onClose} />;
 }

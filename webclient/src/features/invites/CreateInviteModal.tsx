@@ -1,5 +1,6 @@
-import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+import { PlaceholderModal } from '../../ui/PlaceholderModal';
+import type { ModalControls } from '../featureArea';
 
-export default function CreateInviteModal() {
-  return <PlaceholderModal name="CreateInviteModal" />;
+export default function CreateInviteModal({ onClose }: ModalControls) {
+  return <PlaceholderModal name="CreateInviteModal" onClose={onClose} />;
 }

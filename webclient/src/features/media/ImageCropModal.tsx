@@ -1,5 +1,6 @@
-import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+import { PlaceholderModal } from '../../ui/PlaceholderModal';
+import type { ModalControls } from '../featureArea';
 
-export default function ImageCropModal() {
-  return <PlaceholderModal name="ImageCropModal" />;
+export default function ImageCropModal({ onClose }: ModalControls) {
+  return <PlaceholderModal name="ImageCropModal" onClose={onClose} />;
 }

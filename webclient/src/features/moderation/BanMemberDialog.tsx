@@ -1,5 +1,6 @@
-import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+import { PlaceholderModal } from '../../ui/PlaceholderModal';
+import type { ModalControls } from '../featureArea';
 
-export default function BanMemberDialog() {
-  return <PlaceholderModal name="BanMemberDialog" />;
+export default function BanMemberDialog({ onClose }: ModalControls & { userId: string; username: string }) {
+  return <PlaceholderModal name="BanMemberDialog" onClose={onClose} />;
 }

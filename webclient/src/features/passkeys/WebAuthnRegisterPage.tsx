@@ -1,4 +1,4 @@
-import { PlaceholderPage } from '../../lazy/PlaceholderPage';
+import { PlaceholderPage } from '../../ui/PlaceholderPage';
 
 export default function WebAuthnRegisterPage() {
   return <PlaceholderPage name="WebAuthnRegisterPage" />;

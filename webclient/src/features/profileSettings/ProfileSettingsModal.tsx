@@ -1,15 +1,19 @@
+import { Suspense } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useUIStore } from '../../stores/uiStore';
-import { ThemeSettings } from '../../themes/ThemeSettings';
 import { Button, Dialog } from '../../ui';
+import type { ModalControls } from '../featureArea';
+import { SETTINGS_PAGES } from '../registry';
 
-/** User settings. Only the appearance section exists so far. */
-export default function ProfileSettingsModal() {
+/** User settings: one section per page that an area registers. */
+export default function ProfileSettingsModal({ onClose }: ModalControls) {
   const { t } = useTranslation();
-  const closeModal = useUIStore((state) => state.closeModal);
   return (
-    <Dialog open title="ProfileSettingsModal" onClose={closeModal} actions={<Button variant="primary" onClick={closeModal}>{t('common.close')}</Button>}>
-      <ThemeSettings />
+    <Dialog open title="ProfileSettingsModal" onClose={onClose} actions={<Button variant="primary" onClick={onClose}>{t('common.close')}</Button>}>
+      {SETTINGS_PAGES.map(({ id, page: Page }) => (
+        <Suspense key={id} fallback={null}>
+          <Page />
+        </Suspense>
+      ))}
     </Dialog>
   );
 }

@@ -1,5 +1,6 @@
-import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+import { PlaceholderModal } from '../../ui/PlaceholderModal';
+import type { ModalControls } from '../featureArea';
 
-export default function ProfileViewerModal() {
-  return <PlaceholderModal name="ProfileViewerModal" />;
+export default function ProfileViewerModal({ onClose }: ModalControls & { userId: string }) {
+  return <PlaceholderModal name="ProfileViewerModal" onClose={onClose} />;
 }

@@ -1,5 +1,6 @@
-import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+import { PlaceholderModal } from '../../ui/PlaceholderModal';
+import type { ModalControls } from '../featureArea';
 
-export default function ServerSettingsModal() {
-  return <PlaceholderModal name="ServerSettingsModal" />;
+export default function ServerSettingsModal({ onClose }: ModalControls) {
+  return <PlaceholderModal name="ServerSettingsModal" onClose={onClose} />;
 }

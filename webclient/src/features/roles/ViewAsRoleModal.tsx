@@ -1,5 +1,6 @@
-import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+import { PlaceholderModal } from '../../ui/PlaceholderModal';
+import type { ModalControls } from '../featureArea';
 
-export default function ViewAsRoleModal() {
-  return <PlaceholderModal name="ViewAsRoleModal" />;
+export default function ViewAsRoleModal({ onClose }: ModalControls) {
+  return <PlaceholderModal name="ViewAsRoleModal" onClose={onClose} />;
 }

@@ -1,5 +1,6 @@
-import { PlaceholderModal } from '../../lazy/PlaceholderModal';
+import { PlaceholderModal } from '../../ui/PlaceholderModal';
+import type { ModalControls } from '../featureArea';
 
-export default function WebhookManager() {
-  return <PlaceholderModal name="WebhookManager" />;
+export default function WebhookManager({ onClose }: ModalControls) {
+  return <PlaceholderModal name="WebhookManager" onClose={onClose} />;
 }

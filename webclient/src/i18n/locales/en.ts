@@ -1,41 +1,11 @@
+// Texts of the shared pieces (application shell, load failure, ui). Each feature area
+// keeps its own under features/<area>/locales, merged in by the feature registry.
 const en = {
   app: {
     name: 'Wrenhold',
     tagline: 'A cozy self-hosted chat application',
     loading: 'Loading…',
   },
-  home: {
-    eyebrow: 'Welcome to Wrenhold',
-    title: 'Your communities, your servers.',
-    subtitle: 'Chat, voice and screen sharing on realms you run yourself. Pick how you want to get in.',
-    central: {
-      title: 'Wrenhold Central account',
-      body: 'One account for every realm you join, with your server list, direct messages and notifications kept in sync.',
-      signIn: 'Sign in',
-      register: 'Create account',
-    },
-    realm: {
-      title: 'Connect to a realm server',
-      body: 'Use a local account on a single self-hosted realm. Enter the address your community shared with you.',
-      label: 'Realm server URL',
-      placeholder: 'http://localhost:3000',
-      connect: 'Connect',
-      invalid: 'Enter a full address, such as http://localhost:3000.',
-      pending: 'Connecting to {{url}}…',
-    },
-    features: {
-      selfHosted: 'Self-hosted realms',
-      voice: 'Voice, video and screen share',
-      private: 'Encrypted direct messages',
-    },
-    or: 'or',
-    footer: 'Wrenhold {{version}}',
-    languageLabel: 'Language',
-    themeLabel: 'Theme',
-    placeholderNotice: 'Sign-in arrives with the session module.',
-  },
-  splash: { label: 'Wrenhold is starting' },
-  softReload: { overlay: 'Refreshing Wrenhold...' },
   failure: {
     heading: 'Wrens caught a problem',
     headingWithLabel: 'Wrens caught a problem while loading {{label}}.',
@@ -57,40 +27,7 @@ const en = {
     installFailed: 'Failed to restart into the update.',
   },
   routes: {
-    invite: 'the invite page',
-    passkeyRegistration: 'the passkey registration page',
-    deviceApproval: 'the device approval page',
-    deviceProtection: 'the device protection page',
     app: 'the app',
-  },
-  version: {
-    banner: "Auth Server has Updated the Recommend Version to {{recommended}} build. You're still running {{client}} build.",
-    bannerLine: 'Update & Reload to get the latest features.',
-    updateReload: 'Update & Reload',
-    dismiss: 'Dismiss',
-    forceDesktop: 'Force Next Desktop Update',
-    queueOk: 'The next desktop update will install automatically when it finishes downloading.',
-    queueFailed: 'Failed to queue the next desktop update.',
-  },
-  closeInCall: {
-    title: 'Close Wrenhold While In Call?',
-    message:
-      'You are still connected to a voice session. Closing Wrenhold will disconnect you from voice or calls. Enable Close Button Minimizes to Tray if you want Wrenhold to stay connected in the background.',
-    close: 'Close App',
-    stay: 'Stay Open',
-  },
-  themes: {
-    'retro-discord': 'Retro',
-    'dark-wren': 'Dark Wren',
-    'angel-wren': 'Angel Wren',
-    'midnight-wren': 'Midnight Wren',
-    remove: 'Remove {{theme}}',
-    import: 'Import theme',
-    downloadTemplate: '↓ Download Theme Template',
-  },
-  wizard: {
-    title: 'Screen share setup',
-    body: 'The guided screen-share setup opens here.',
   },
   common: { close: 'Close', loading: 'Loading…' },
   lazy: { placeholder: '{{name}} is not available in this build yet.' },

@@ -1,3 +1,5 @@
+// Texts of the shared pieces (application shell, load failure, ui). Each feature area
+// keeps its own under features/<area>/locales, merged in by the feature registry.
 import type { TranslationTree } from './en';
 
 const es: TranslationTree = {
@@ -6,38 +8,6 @@ const es: TranslationTree = {
     tagline: 'Una acogedora aplicación de chat autoalojada',
     loading: 'Cargando…',
   },
-  home: {
-    eyebrow: 'Te damos la bienvenida a Wrenhold',
-    title: 'Tus comunidades, tus servidores.',
-    subtitle: 'Chat, voz y pantalla compartida en reinos que alojas tú. Elige cómo quieres entrar.',
-    central: {
-      title: 'Cuenta de Wrenhold Central',
-      body: 'Una sola cuenta para todos los reinos a los que te unas, con tu lista de servidores, mensajes directos y notificaciones sincronizados.',
-      signIn: 'Iniciar sesión',
-      register: 'Crear cuenta',
-    },
-    realm: {
-      title: 'Conectarse a un servidor de reino',
-      body: 'Usa una cuenta local en un único reino autoalojado. Escribe la dirección que te compartió tu comunidad.',
-      label: 'URL del servidor de reino',
-      placeholder: 'http://localhost:3000',
-      connect: 'Conectar',
-      invalid: 'Escribe una dirección completa, como http://localhost:3000.',
-      pending: 'Conectando con {{url}}…',
-    },
-    features: {
-      selfHosted: 'Reinos autoalojados',
-      voice: 'Voz, vídeo y pantalla compartida',
-      private: 'Mensajes directos cifrados',
-    },
-    or: 'o',
-    footer: 'Wrenhold {{version}}',
-    languageLabel: 'Idioma',
-    themeLabel: 'Tema',
-    placeholderNotice: 'El inicio de sesión llega con el módulo de sesión.',
-  },
-  splash: { label: 'Wrenhold se está iniciando' },
-  softReload: { overlay: 'Actualizando Wrenhold...' },
   failure: {
     heading: 'Los reyezuelos encontraron un problema',
     headingWithLabel: 'Los reyezuelos encontraron un problema al cargar {{label}}.',
@@ -59,40 +29,7 @@ const es: TranslationTree = {
     installFailed: 'No se pudo reiniciar para actualizar.',
   },
   routes: {
-    invite: 'la página de invitación',
-    passkeyRegistration: 'la página de registro de llave de acceso',
-    deviceApproval: 'la página de aprobación de dispositivo',
-    deviceProtection: 'la página de protección de dispositivo',
     app: 'la aplicación',
-  },
-  version: {
-    banner: 'El servidor de autenticación recomienda ahora la versión {{recommended}}. Aún usas la versión {{client}}.',
-    bannerLine: 'Actualiza y recarga para obtener las novedades.',
-    updateReload: 'Actualizar y recargar',
-    dismiss: 'Descartar',
-    forceDesktop: 'Forzar la próxima actualización de escritorio',
-    queueOk: 'La próxima actualización de escritorio se instalará automáticamente cuando termine de descargarse.',
-    queueFailed: 'No se pudo programar la próxima actualización de escritorio.',
-  },
-  closeInCall: {
-    title: '¿Cerrar Wrenhold durante una llamada?',
-    message:
-      'Sigues conectado a una sesión de voz. Cerrar Wrenhold te desconectará de la voz o las llamadas. Activa «El botón de cerrar minimiza a la bandeja» si quieres que Wrenhold siga conectado en segundo plano.',
-    close: 'Cerrar aplicación',
-    stay: 'Seguir abierta',
-  },
-  themes: {
-    'retro-discord': 'Retro',
-    'dark-wren': 'Reyezuelo oscuro',
-    'angel-wren': 'Reyezuelo ángel',
-    'midnight-wren': 'Reyezuelo medianoche',
-    remove: 'Quitar {{theme}}',
-    import: 'Importar tema',
-    downloadTemplate: '↓ Descargar plantilla de tema',
-  },
-  wizard: {
-    title: 'Configuración de pantalla compartida',
-    body: 'Aquí se abre la configuración guiada de pantalla compartida.',
   },
   common: { close: 'Cerrar', loading: 'Cargando…' },
   lazy: { placeholder: '{{name}} aún no está disponible en esta versión.' },

@@ -1,0 +1,1 @@
+export { badgeImageFor, badgeUrl, type BadgeImage, type BadgeLike } from './badgeImage';

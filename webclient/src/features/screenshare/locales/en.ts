@@ -1,0 +1,9 @@
+const en = {
+  wizard: {
+    title: 'Screen share setup',
+    body: 'The guided screen-share setup opens here.',
+  },
+};
+
+export default en;
+export type ScreenshareTexts = typeof en;

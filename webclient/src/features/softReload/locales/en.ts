@@ -1,0 +1,4 @@
+const en = { overlay: 'Refreshing Wrenhold...' };
+
+export default en;
+export type SoftReloadTexts = typeof en;

@@ -1,0 +1,5 @@
+import type { SoftReloadTexts } from './en';
+
+const es: SoftReloadTexts = { overlay: 'Actualizando Wrenhold...' };
+
+export default es;

@@ -1,0 +1,3 @@
+export { getSoundPlayer, playNotificationSound } from './notificationSound';
+export { installSoundDebugGlobal } from './soundDebug';
+export { SOUND_FILES, isSoundEventType, type SoundEventType } from './soundFiles';

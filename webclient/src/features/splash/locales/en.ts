@@ -1,0 +1,4 @@
+const en = { label: 'Wrenhold is starting' };
+
+export default en;
+export type SplashTexts = typeof en;
