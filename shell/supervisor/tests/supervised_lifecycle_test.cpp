@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -43,7 +44,6 @@ std::vector<std::string> thread_names() {
 class SupervisedUser {
 public:
     virtual ~SupervisedUser() = default;
-    virtual std::string name() const = 0;
     // Starts a child running `script` (sh); returns its id.
     virtual std::string start(const std::string& script) = 0;
     virtual void stop(const std::string& id) = 0;
@@ -94,7 +94,6 @@ public:
             screenshare::stale_publisher_cleanup(screenshare::linux_profile(), processes_, marker), marker});
     }
 
-    std::string name() const override { return "Publisher"; }
     std::string start(const std::string& script) override {
         screenshare::testing::write_script(launcher_, script);
         const Json options = {{"sourceId", "screen:0:0"},
@@ -139,7 +138,6 @@ private:
 
 class CaptureUser : public SupervisedUser {
 public:
-    std::string name() const override { return "CaptureSession"; }
     std::string start(const std::string& script) override {
         harness_.write_helper(script);
         return harness_.start({{"processId", 1}}).value("captureId", "");
@@ -214,17 +212,24 @@ const std::vector<LifecycleCase> kCases = {
 class SupervisedLifecycle : public ::testing::TestWithParam<std::tuple<UserKind, LifecycleCase>> {
 protected:
     void TearDown() override {
+        std::ifstream grandchild(grandchild_file_);
+        for (int pid = 0; grandchild >> pid;) leftovers_.push_back(pid);
         for (int pid : leftovers_) {
             if (process_alive(pid)) ::kill(pid, SIGKILL);
         }
     }
+    // Children that may outlive the test, and where a script notes its own child.
     std::vector<int> leftovers_;
+    fs::path grandchild_file_;
+    std::unique_ptr<SupervisedUser> user_;
 };
 
 TEST_P(SupervisedLifecycle, ReportsTheEndOnceAndNeverHoldsQuitting) {
     const auto& [kind, c] = GetParam();
-    auto user = kind.make();
+    user_ = kind.make();
+    auto& user = user_;
 
+    grandchild_file_ = user->script_path().string() + ".grandchild";
     const std::string id = user->start(c.script);
     ASSERT_TRUE(std::regex_match(id, std::regex(std::to_string(user->now_ms()) + "-[1-9][0-9]*"))) << id;
     const int pid = user->pid_of(id);
@@ -277,9 +282,6 @@ TEST_P(SupervisedLifecycle, ReportsTheEndOnceAndNeverHoldsQuitting) {
             break;
         }
     }
-    std::ifstream grandchild(user->script_path().string() + ".grandchild");
-    for (int other = 0; grandchild >> other;) leftovers_.push_back(other);
-
     End end = c.end;
     if (end == End::KilledIfQuittingStopsIt) {
         end = user->quitting_stops_children() ? End::Killed : End::Running;
