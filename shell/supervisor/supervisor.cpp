@@ -12,9 +12,9 @@ namespace wrenhold::shell {
 
 using Json = nlohmann::ordered_json;
 
-// What the threads share with the supervisor, and keep after it is gone.
 namespace detail {
 
+// What the threads share with the supervisor, and keep after it is gone.
 struct SupervisorShared {
     SupervisorShared(ChildKind child_kind, ChildTable& child_table, platform::WindowShell& windows)
         : kind(std::move(child_kind)), table(&child_table), outlet(windows) {}
