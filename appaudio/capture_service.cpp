@@ -3,12 +3,9 @@
 #include <iostream>
 #include <system_error>
 
-#include "appaudio/capture_id.hpp"
-#include "appaudio/capture_session.hpp"
 #include "appaudio/capture_target.hpp"
 #include "appaudio/helper_command_line.hpp"
-#include "appaudio/named_thread.hpp"
-#include "appaudio/session_threads.hpp"
+#include "appaudio/session_listeners.hpp"
 
 namespace wrenhold::appaudio {
 
@@ -22,16 +19,46 @@ Json refusal(const char* reason, const std::string& message) {
 
 const char kSpawnFailed[] = "Failed to start Windows app audio capture helper: ";
 
+shell::ChildKind session_kind(std::chrono::milliseconds exit_poll) {
+    return {.thread_prefix = "audio",
+            .ids = capture_ids(),
+            .stopped_event = "app-audio-capture-stopped",
+            .stopped_payload =
+                [](const std::string& capture_id, const shell::ChildEnd& end) {
+                    if (!end.status) {
+                        return Json{{"captureId", capture_id}, {"error", end.error}};
+                    }
+                    Json payload{{"captureId", capture_id}, {"code", nullptr}, {"signal", nullptr}};
+                    if (end.status->code) {
+                        payload["code"] = *end.status->code;
+                    }
+                    if (end.status->signal) {
+                        payload["signal"] = *end.status->signal;
+                    }
+                    return payload;
+                },
+            .exit_poll = exit_poll,
+            .stop_waits_for_end = false};
+}
+
 }  // namespace
+
+shell::IdCounter& capture_ids() {
+    static shell::IdCounter ids;
+    return ids;
+}
 
 CaptureService::CaptureService(shell::ShellContext& context, AppAudioOptions options)
     : context_(context),
       options_(std::move(options)),
-      outlet_(std::make_shared<EventOutlet>(context.windows)) {}
+      sessions_(session_kind(options_.exit_poll_interval), context.state.capture_sessions, context.windows,
+                context.platform.clock) {}
 
 CaptureService::~CaptureService() { detach_sessions(); }
 
-void CaptureService::detach_sessions() { outlet_->close(); }
+// Sessions are not stopped at exit: a helper ends by itself once nobody
+// reads its output.
+void CaptureService::detach_sessions() { sessions_.shut_down(); }
 
 Json CaptureService::support() const {
     Json app_audio;
@@ -56,7 +83,7 @@ Json CaptureService::start(const Json& opts) {
     if (!target.capturable()) {
         return refusal("bad-source", "Selected app source did not include a capturable window id.");
     }
-    auto capture_id = next_capture_id(context_.platform.clock);
+    auto capture_id = sessions_.next_id();
 
     platform::ProcessSpec spec;
     spec.program = helper->string();
@@ -69,59 +96,22 @@ Json CaptureService::start(const Json& opts) {
         std::cerr << "[app-audio] cannot start " << spec.program << ": " << child.error().message << '\n';
         return refusal("spawn-failed", kSpawnFailed + child.error().message);
     }
-    auto session = std::make_shared<shell::CaptureSession>(std::move(child.value()));
-    auto& table = context_.state.capture_sessions;
-    {
-        std::lock_guard lock(table.mutex);
-        table.entries[capture_id] = session;
-    }
-    outlet_->send("app-audio-capture-status",
-                  Json{{"captureId", capture_id}, {"message", start_line(spec.program, target, spec.args)}});
-
-    SessionLink link{capture_id, session, outlet_, &table, options_.exit_poll_interval};
-    bool waiter_started = false;
-    try {
-        start_detached_thread("audio-waiter", [link] { wait_for_helper(link); });
-        waiter_started = true;
-        start_detached_thread("audio-stdout", [link] { read_helper_output(link); });
-        start_detached_thread("audio-stderr", [link] { read_helper_errors(link); });
-    } catch (const std::system_error& error) {
-        // A session nobody reads or watches would capture unseen: end it.
-        {
-            std::lock_guard lock(session->mutex);
-            (void)session->child->terminate();
-        }
-        if (!waiter_started) {
-            {
-                std::lock_guard lock(table.mutex);
-                table.entries.erase(capture_id);
-            }
-            outlet_->send("app-audio-capture-stopped",
-                          Json{{"captureId", capture_id}, {"error", error.what()}});
-        }
-        return refusal("spawn-failed",
-                       kSpawnFailed + std::string("cannot start a session thread: ") + error.what());
+    auto supervised = sessions_.supervise(
+        capture_id, std::move(child.value()),
+        {.stdout_pipe = helper_output_listener(capture_id), .stderr_pipe = helper_error_listener(capture_id)},
+        {"app-audio-capture-status",
+         Json{{"captureId", capture_id}, {"message", start_line(spec.program, target, spec.args)}}});
+    if (!supervised) {
+        return refusal("spawn-failed", kSpawnFailed + std::string("cannot start a session thread: ") +
+                                           supervised.error().message);
     }
     return Json{
         {"ok", true}, {"captureId", capture_id}, {"sampleRate", kSampleRate}, {"channels", kChannels}};
 }
 
 Json CaptureService::stop(const Json& capture_id) {
-    const std::string id = capture_id.is_string() ? capture_id.get<std::string>() : std::string();
-    std::shared_ptr<shell::CaptureSession> session;
-    {
-        auto& table = context_.state.capture_sessions;
-        std::lock_guard lock(table.mutex);
-        if (auto entry = table.entries.find(id); entry != table.entries.end()) {
-            session = std::move(entry->second);
-            table.entries.erase(entry);
-        }
-    }
-    if (session) {
-        // The waiter reports the end; a failure to end it changes nothing for the page.
-        std::lock_guard lock(session->mutex);
-        (void)session->child->terminate();
-    }
+    // The waiter reports the end; a failure to end it changes nothing for the page.
+    sessions_.stop(capture_id.is_string() ? capture_id.get<std::string>() : std::string());
     return Json{{"ok", true}};
 }
 

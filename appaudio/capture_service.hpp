@@ -4,10 +4,10 @@
 #include <functional>
 #include <memory>
 
-#include "appaudio/event_outlet.hpp"
 #include "appaudio/helper_search.hpp"
 #include "shell/app/shell_context.hpp"
 #include "shell/commands/command_table.hpp"
+#include "shell/supervisor/supervisor.hpp"
 
 namespace wrenhold::appaudio {
 
@@ -16,6 +16,9 @@ struct AppAudioOptions {
     std::function<SearchFolders()> search_folders = running_search_folders;
     std::chrono::milliseconds exit_poll_interval{200};
 };
+
+// The capture ids of the whole process.
+shell::IdCounter& capture_ids();
 
 // Runs one helper process per capture session and streams what it writes to
 // the pages as events.
@@ -39,7 +42,7 @@ public:
 private:
     shell::ShellContext& context_;
     AppAudioOptions options_;
-    std::shared_ptr<EventOutlet> outlet_;
+    shell::Supervisor sessions_;
 };
 
 }  // namespace wrenhold::appaudio

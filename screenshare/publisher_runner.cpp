@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <span>
 
 #include "screenshare/publisher_status.hpp"
 #include "screenshare/support_report.hpp"
@@ -28,7 +29,59 @@ bool is_sink_property(const std::string& argument) {
     return argument != "!" && argument.find('=') != std::string::npos;
 }
 
+Json status_payload(const std::string& id, const std::string& level, const std::string& message,
+                    const platform::Clock& clock) {
+    return {{"publisherId", id}, {"level", level}, {"message", message}, {"at", clock.now_ms()}};
+}
+
+shell::ChildKind publisher_kind(shell::IdCounter& ids, const platform::Clock& clock) {
+    return {.thread_prefix = "whip",
+            .ids = ids,
+            .stopped_event = "native-whip-publisher-stopped",
+            .stopped_payload =
+                [&clock](const std::string& id, const shell::ChildEnd& end) {
+                    Json payload = {{"publisherId", id}};
+                    if (end.status) {
+                        // A launcher ended by a signal (our own SIGKILL included) has no exit code.
+                        payload["code"] = end.status->code ? Json(*end.status->code) : Json(nullptr);
+                        payload["signal"] = end.status->signal ? Json(*end.status->signal) : Json(nullptr);
+                    } else {
+                        payload["error"] = end.error;
+                    }
+                    payload["at"] = clock.now_ms();
+                    return payload;
+                },
+            .exit_poll = kWaitPoll,
+            .stop_waits_for_end = true};
+}
+
+// Launcher stderr: each read is one chunk, reported when it carries a phrase
+// the pages care about (every chunk in debug mode, read again each time).
+shell::PipeListener launcher_error_listener(const std::string& id, const platform::Environment& environment,
+                                            const platform::Clock& clock) {
+    return {.read_bytes = kStderrChunk,
+            .on_read =
+                [id, &environment, &clock](std::span<const char> bytes, platform::WindowShell& windows) {
+                    const std::string chunk = utf8_lossy(std::string_view(bytes.data(), bytes.size()));
+                    const bool debug = whip_debug_enabled(environment.get("WRENHOLD_NATIVE_WHIP_DEBUG"));
+                    if (auto level = chunk_level(chunk, debug)) {
+                        windows.send_event("native-whip-publisher-status",
+                                           status_payload(id, *level, chunk, clock));
+                    }
+                },
+            .on_error =
+                [id, &clock](const std::string& error, platform::WindowShell& windows) {
+                    windows.send_event("native-whip-publisher-status",
+                                       status_payload(id, "warn", "stderr read failed: " + error, clock));
+                }};
+}
+
 }  // namespace
+
+shell::IdCounter& publisher_ids() {
+    static shell::IdCounter ids;
+    return ids;
+}
 
 Arguments with_test_sink(const Arguments& arguments) {
     Arguments out;
@@ -47,12 +100,12 @@ Arguments with_test_sink(const Arguments& arguments) {
     return out;
 }
 
-PublisherRunner::PublisherRunner(PublisherRunnerDeps deps) : deps_(std::move(deps)) {}
+PublisherRunner::PublisherRunner(PublisherRunnerDeps deps)
+    : deps_(std::move(deps)),
+      supervisor_(publisher_kind(deps_.ids, deps_.clock), deps_.table, deps_.windows, deps_.clock) {}
 
-PublisherRunner::~PublisherRunner() {
-    stop_all();
-    join_finished_workers(true);
-}
+// The supervisor, destroyed next, reports the ends of what this stops.
+PublisherRunner::~PublisherRunner() { stop_all(); }
 
 Json PublisherRunner::start(const Json& options) {
     const auto t0 = SteadyClock::now();
@@ -77,9 +130,8 @@ Json PublisherRunner::start(const Json& options) {
 
     stop_all();
     clean_up_stale();
-    join_finished_workers(false);
 
-    const std::string id = next_id();
+    const std::string id = supervisor_.next_id();
     platform::ProcessSpec spec;
     spec.program = launcher->string();
     spec.args = *arguments;
@@ -96,22 +148,16 @@ Json PublisherRunner::start(const Json& options) {
     }
     const std::int64_t spawn_elapsed_ms = elapsed_ms(t0);
 
-    auto entry = std::make_shared<shell::PublisherEntry>(std::move(*child));
-    {
-        std::lock_guard lock(deps_.table.mutex);
-        deps_.table.entries[id] = entry;
-    }
-    emit_status(id, "info",
-                "spawn gstreamer=" + path_text(*launcher) + " args_built_ms=" +
-                    std::to_string(args_built_ms) + " spawn_elapsed_ms=" + std::to_string(spawn_elapsed_ms) +
-                    " args=" + masked_arguments(*arguments));
-    try {
-        launch_worker([this, id, entry] { read_errors(id, entry); });
-        launch_worker([this, id, entry] { wait_for_end(id, entry); });
-    } catch (const std::system_error& e) {
-        // Without its waiter nobody would report the end: do not leave it running.
-        if (take(id)) stop_entry(entry);
-        return failure("spawn-failed", std::string("Failed to start GStreamer publisher: ") + e.what(),
+    const std::string start_line =
+        "spawn gstreamer=" + path_text(*launcher) + " args_built_ms=" + std::to_string(args_built_ms) +
+        " spawn_elapsed_ms=" + std::to_string(spawn_elapsed_ms) + " args=" + masked_arguments(*arguments);
+    auto supervised = supervisor_.supervise(
+        id, std::move(*child),
+        {.stdout_pipe = std::nullopt,
+         .stderr_pipe = launcher_error_listener(id, deps_.environment, deps_.clock)},
+        {"native-whip-publisher-status", status_payload(id, "info", start_line, deps_.clock)});
+    if (!supervised) {
+        return failure("spawn-failed", "Failed to start GStreamer publisher: " + supervised.error().message,
                        support());
     }
 
@@ -133,136 +179,23 @@ Json PublisherRunner::start(const Json& options) {
 
 void PublisherRunner::stop(const Json& publisher_id) {
     if (publisher_id.is_string() && !publisher_id.get<std::string>().empty()) {
-        if (auto entry = take(publisher_id.get<std::string>())) stop_entry(*entry);
+        supervisor_.stop(publisher_id.get<std::string>());
     } else {
         stop_all();
     }
     clean_up_stale();
 }
 
-void PublisherRunner::stop_all() {
-    std::map<std::string, EntryPtr> taken;
-    {
-        std::lock_guard lock(deps_.table.mutex);
-        taken.swap(deps_.table.entries);
-    }
-    for (auto& [id, entry] : taken) stop_entry(entry);
-}
+void PublisherRunner::stop_all() { supervisor_.stop_all(); }
 
 void PublisherRunner::clean_up_stale() {
-    if (deps_.stale_cleanup) deps_.stale_cleanup->run(live_pids());
+    if (deps_.stale_cleanup) deps_.stale_cleanup->run(supervisor_.running_pids());
 }
 
 void PublisherRunner::shut_down() {
     stop_all();
     clean_up_stale();
-    join_finished_workers(true);
-}
-
-std::string PublisherRunner::next_id() {
-    const std::int64_t now = deps_.clock.now_ms();
-    const std::uint64_t sequence = counter_.fetch_add(1) + 1;
-    return std::to_string(now < 0 ? 0 : now) + "-" + std::to_string(sequence);
-}
-
-std::optional<PublisherRunner::EntryPtr> PublisherRunner::take(const std::string& id) {
-    std::lock_guard lock(deps_.table.mutex);
-    auto found = deps_.table.entries.find(id);
-    if (found == deps_.table.entries.end()) return std::nullopt;
-    EntryPtr entry = found->second;
-    deps_.table.entries.erase(found);
-    return entry;
-}
-
-void PublisherRunner::stop_entry(const EntryPtr& entry) {
-    std::lock_guard lock(entry->mutex);
-    (void)entry->child->terminate();
-    (void)entry->child->wait();
-}
-
-std::set<int> PublisherRunner::live_pids() {
-    std::set<int> pids;
-    std::lock_guard lock(deps_.table.mutex);
-    for (auto& [id, entry] : deps_.table.entries) pids.insert(entry->child->pid());
-    return pids;
-}
-
-void PublisherRunner::emit_status(const std::string& id, const std::string& level,
-                                  const std::string& message) {
-    deps_.windows.send_event(
-        "native-whip-publisher-status",
-        {{"publisherId", id}, {"level", level}, {"message", message}, {"at", deps_.clock.now_ms()}});
-}
-
-void PublisherRunner::read_errors(const std::string& id, EntryPtr entry) {
-    std::vector<char> buffer(kStderrChunk);
-    while (true) {
-        auto read = entry->child->read_stderr(buffer);
-        if (!read) {
-            emit_status(id, "warn", "stderr read failed: " + read.error().message);
-            return;
-        }
-        if (*read == 0) return;
-        const std::string chunk = utf8_lossy(std::string_view(buffer.data(), *read));
-        const bool debug = whip_debug_enabled(deps_.environment.get("WRENHOLD_NATIVE_WHIP_DEBUG"));
-        if (auto level = chunk_level(chunk, debug)) emit_status(id, *level, chunk);
-    }
-}
-
-void PublisherRunner::wait_for_end(const std::string& id, EntryPtr entry) {
-    while (true) {
-        std::optional<platform::ExitStatus> status;
-        {
-            std::lock_guard lock(entry->mutex);
-            status = entry->child->try_wait();
-        }
-        if (!status) {
-            std::this_thread::sleep_for(kWaitPoll);
-            continue;
-        }
-        {
-            std::lock_guard lock(deps_.table.mutex);
-            auto found = deps_.table.entries.find(id);
-            if (found != deps_.table.entries.end() && found->second == entry)
-                deps_.table.entries.erase(found);
-        }
-        deps_.windows.send_event("native-whip-publisher-stopped", stopped_payload(id, *status));
-        return;
-    }
-}
-
-Json PublisherRunner::stopped_payload(const std::string& id, const platform::ExitStatus& status) const {
-    // A launcher ended by a signal (our own SIGKILL included) has no exit code.
-    return {{"publisherId", id},
-            {"code", status.code ? Json(*status.code) : Json(nullptr)},
-            {"signal", status.signal ? Json(*status.signal) : Json(nullptr)},
-            {"at", deps_.clock.now_ms()}};
-}
-
-void PublisherRunner::launch_worker(std::function<void()> body) {
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([body = std::move(body), done] {
-        body();
-        done->store(true);
-    });
-    std::lock_guard lock(workers_mutex_);
-    workers_.push_back({std::move(thread), done});
-}
-
-void PublisherRunner::join_finished_workers(bool all) {
-    std::vector<Worker> finished;
-    {
-        std::lock_guard lock(workers_mutex_);
-        for (auto it = workers_.begin(); it != workers_.end();) {
-            if (all || it->done->load()) {
-                finished.push_back(std::move(*it));
-                it = workers_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    for (auto& worker : finished) worker.thread.join();
+    supervisor_.shut_down();
 }
 
 }  // namespace wrenhold::screenshare

@@ -1,25 +1,23 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <string>
 
-#include "screenshare/publisher_entry.hpp"
 #include "screenshare/screenshare_services.hpp"
 #include "screenshare/stale_publishers.hpp"
-#include "shell/state/app_state.hpp"
+#include "shell/supervisor/supervisor.hpp"
 #include "wrenhold/platform/window_shell.hpp"
 
 namespace wrenhold::screenshare {
 
 inline constexpr const char* kDefaultGstDebug = "2,webrtc-whip-signaller:3,webrtcbin:3,whipsink:3";
 
+// The publisher ids of the whole process.
+shell::IdCounter& publisher_ids();
+
 struct PublisherRunnerDeps {
     std::shared_ptr<ScreenshareServices> services;
-    shell::ProcessTable<std::shared_ptr<shell::PublisherEntry>>& table;
+    shell::ChildTable& table;
     platform::WindowShell& windows;
     platform::ProcessLauncher& processes;
     const platform::Environment& environment;
@@ -28,11 +26,12 @@ struct PublisherRunnerDeps {
     std::string marker_value = kPublisherMarkerValue;
     // Linux profile, command host only: swap the WHIP sink for a local one.
     bool test_sink = false;
+    shell::IdCounter& ids = publisher_ids();
 };
 
-// Starts, supervises and stops the native WHIP publishers. Each publisher has
-// an stderr reader and a waiter thread; both are joined before this object
-// goes away, so no event is sent into a shell that has shut down.
+// Starts and stops the native WHIP publishers, and turns what a launcher
+// writes to its stderr into status events. Publishers never outlive the
+// shell: quitting, or this object going away, stops them first.
 class PublisherRunner {
 public:
     explicit PublisherRunner(PublisherRunnerDeps deps);
@@ -45,31 +44,13 @@ public:
     void stop(const Json& publisher_id);
     void stop_all();
     void clean_up_stale();
-    // Quitting: stop everything, clean up, and wait for the threads.
+    // Quitting: stop everything, clean up, and let the supervisor report the
+    // ends (within its bound, never waiting for a reader).
     void shut_down();
 
 private:
-    using EntryPtr = std::shared_ptr<shell::PublisherEntry>;
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-
-    std::string next_id();
-    std::optional<EntryPtr> take(const std::string& id);
-    static void stop_entry(const EntryPtr& entry);
-    void emit_status(const std::string& id, const std::string& level, const std::string& message);
-    void read_errors(const std::string& id, EntryPtr entry);
-    void wait_for_end(const std::string& id, EntryPtr entry);
-    Json stopped_payload(const std::string& id, const platform::ExitStatus& status) const;
-    void launch_worker(std::function<void()> body);
-    void join_finished_workers(bool all);
-    std::set<int> live_pids();
-
     PublisherRunnerDeps deps_;
-    std::atomic<std::uint64_t> counter_{0};
-    std::mutex workers_mutex_;
-    std::vector<Worker> workers_;
+    shell::Supervisor supervisor_;
 };
 
 // Arguments with the WHIP sink (and the audio branch's link to it) replaced

@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/text/utf8_lossy.hpp"
+
 namespace wrenhold::screenshare {
 
-// Bytes as UTF-8 text, every invalid sequence replaced by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
+// Tool output and launcher stderr decode like every other child's bytes.
+using shell::utf8_lossy;
 
 // Trims ASCII white space (space, tab, CR, LF, VT, FF) from both ends.
 std::string_view trim(std::string_view text);

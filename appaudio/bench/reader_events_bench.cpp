@@ -8,7 +8,8 @@
 #include <atomic>
 #include <string>
 
-#include "appaudio/session_threads.hpp"
+#include "appaudio/session_listeners.hpp"
+#include "shell/supervisor/pipe_reader.hpp"
 #include "wrenhold/posix/posix_process.hpp"
 
 namespace wrenhold::appaudio {
@@ -73,13 +74,11 @@ void BM_OutputPathInMemory(benchmark::State& state) {
     const auto read_size = static_cast<std::size_t>(state.range(0));
     const std::size_t total = 384000 * 10;  // ten seconds of stream
     SerialisingWindowShell windows;
-    shell::ProcessTable<std::shared_ptr<shell::CaptureSession>> table;
-    auto outlet = std::make_shared<EventOutlet>(windows);
+    shell::EventOutlet outlet(windows);
     for (auto _ : state) {
-        auto session =
-            std::make_shared<shell::CaptureSession>(std::make_unique<MemoryChild>(total, read_size));
-        read_helper_output(
-            SessionLink{"1700000000000-1", session, outlet, &table, std::chrono::milliseconds(200)});
+        MemoryChild child(total, read_size);
+        auto listener = helper_output_listener("1700000000000-1");
+        shell::drain_pipe(child, shell::ChildPipe::Stdout, listener, outlet);
     }
     report(state, total, windows);
 }
@@ -90,8 +89,7 @@ BENCHMARK(BM_OutputPathInMemory)->Arg(3840)->Arg(32768)->Unit(benchmark::kMillis
 void BM_OutputPathThroughPipe(benchmark::State& state) {
     const std::size_t total = 384000 * 10;
     SerialisingWindowShell windows;
-    shell::ProcessTable<std::shared_ptr<shell::CaptureSession>> table;
-    auto outlet = std::make_shared<EventOutlet>(windows);
+    shell::EventOutlet outlet(windows);
     posix::PosixProcessLauncher launcher;
     for (auto _ : state) {
         platform::ProcessSpec spec;
@@ -103,10 +101,9 @@ void BM_OutputPathThroughPipe(benchmark::State& state) {
             state.SkipWithError(child.error().message.c_str());
             return;
         }
-        auto session = std::make_shared<shell::CaptureSession>(std::move(child.value()));
-        read_helper_output(
-            SessionLink{"1700000000000-1", session, outlet, &table, std::chrono::milliseconds(200)});
-        session->child->wait();
+        auto listener = helper_output_listener("1700000000000-1");
+        shell::drain_pipe(*child.value(), shell::ChildPipe::Stdout, listener, outlet);
+        child.value()->wait();
     }
     report(state, total, windows);
 }

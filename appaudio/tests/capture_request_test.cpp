@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "appaudio/capture_id.hpp"
+#include "appaudio/capture_service.hpp"
 #include "appaudio/capture_target.hpp"
 #include "appaudio/helper_command_line.hpp"
 #include "shell/tests/fakes.hpp"
@@ -87,14 +87,14 @@ TEST(AppAudioHelperCommandLine, UsesTheWindowWhenNoProcessIsUsable) {
 TEST(AppAudioCaptureId, ClockMillisecondsThenAProcessWideCounter) {
     shell::testing::FakeClock clock;
     clock.now = 1767225600000;
-    auto first = next_capture_id(clock);
-    auto second = next_capture_id(clock);
+    auto first = shell::next_child_id(clock, capture_ids());
+    auto second = shell::next_child_id(clock, capture_ids());
     ASSERT_TRUE(first.starts_with("1767225600000-"));
     auto counter = [](const std::string& id) { return std::stoull(id.substr(id.find('-') + 1)); };
     EXPECT_EQ(counter(second), counter(first) + 1);
 
     clock.now = -5;  // a clock before 1970 reads as 0
-    EXPECT_TRUE(next_capture_id(clock).starts_with("0-"));
+    EXPECT_TRUE(shell::next_child_id(clock, capture_ids()).starts_with("0-"));
 }
 
 }  // namespace

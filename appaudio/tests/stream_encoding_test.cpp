@@ -5,7 +5,6 @@
 
 #include "appaudio/base64.hpp"
 #include "appaudio/frame_chunker.hpp"
-#include "appaudio/utf8_text.hpp"
 
 namespace wrenhold::appaudio {
 namespace {
@@ -55,22 +54,6 @@ TEST(AppAudioBase64, LongInputHasNoLineBreaks) {
     auto text = base64_encode(bytes);
     EXPECT_EQ(text.size(), (32768u + 2) / 3 * 4);
     EXPECT_EQ(text.find('\n'), std::string::npos);
-}
-
-TEST(AppAudioUtf8Text, KeepsValidTextAndReplacesEachBrokenSequence) {
-    EXPECT_EQ(utf8_lossy("info: capture started\r\nwarn: x\r\n"s), "info: capture started\r\nwarn: x\r\n");
-    EXPECT_EQ(utf8_lossy("caf\xc3\xa9"s), "caf\xc3\xa9");
-    EXPECT_EQ(utf8_lossy("a\xff"
-                         "b"s),
-              "a\xef\xbf\xbd"
-              "b");
-    EXPECT_EQ(utf8_lossy("end \xe2\x82"s), "end \xef\xbf\xbd");  // a character cut by the read
-    EXPECT_EQ(utf8_lossy("a\xe2\x82"
-                         "b"s),
-              "a\xef\xbf\xbd"
-              "b");
-    EXPECT_EQ(utf8_lossy("\xc0\xaf"s), "\xef\xbf\xbd\xef\xbf\xbd");
-    EXPECT_EQ(utf8_lossy("nul\0byte"s), "nul\0byte"s);
 }
 
 }  // namespace

@@ -120,6 +120,38 @@ TEST(ScreensharePublisherHost, WindowsWorkedExampleReachesTheLauncher) {
     EXPECT_EQ(line.find("k1"), std::string::npos);
 }
 
+TEST(ScreensharePublisherHost, QuittingDoesNotWaitForWhatHoldsTheLaunchersStderr) {
+    // The launcher leaves a child behind that keeps the stderr pipe open
+    // long after the launcher itself has been ended.
+    TempDir temp, config;
+    const fs::path bin = temp.path() / "bin";
+    const fs::path grandchild_file = temp.path() / "grandchild";
+    write_script(bin / "gst-launch-1.0.exe",
+                 "sleep 30 &\necho $! > '" + grandchild_file.string() + "'\nexec sleep 600\n");
+    write_script(bin / "gst-inspect-1.0.exe", inspect_script({"nvh264enc"}));
+    HostSession host(WRENHOLD_HOST_BINARY,
+                     host_env(config, {{"WRENHOLD_PLATFORM_PROFILE", "windows"},
+                                       {"WRENHOLD_GSTREAMER_BIN", (bin / "gst-launch-1.0.exe").string()}}));
+    Json started =
+        host.call(1, "native_whip_publisher_start",
+                  {{"opts", {{"sourceId", "screen:0:0"}, {"whip", {{"url", "https://m.example/whip"}}}}}});
+    ASSERT_EQ(started["result"]["ok"], true) << started.dump();
+    int grandchild = 0;
+    for (auto waited = 0ms; waited < 5s && grandchild == 0; waited += 20ms) {
+        std::this_thread::sleep_for(20ms);
+        std::ifstream(grandchild_file) >> grandchild;
+    }
+    ASSERT_GT(grandchild, 0);
+
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(host.finish().code, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    EXPECT_EQ(host.log.named("native-whip-publisher-stopped").size(), 1u)
+        << "the launcher's end is still told";
+    EXPECT_TRUE(process_alive(grandchild)) << "the pipe was still held while quitting";
+    ::kill(grandchild, SIGKILL);
+}
+
 // A Linux launcher stand-in that waits on a fifo: no child of its own, so
 // its name and command line stay what a real launcher's would be.
 struct FakeLinuxLauncher {

@@ -36,9 +36,9 @@ public:
             std::make_unique<CountingProbe>(std::set<std::string>{"x264enc"}), std::move(desktop)});
         marker = "test-" + std::to_string(::getpid()) + "-" +
                  std::to_string(reinterpret_cast<std::uintptr_t>(this));
-        runner = std::make_unique<PublisherRunner>(
-            PublisherRunnerDeps{services, table, windows, processes, environment, clock,
-                                stale_publisher_cleanup(linux_profile(), processes, marker), marker, false});
+        runner = std::make_unique<PublisherRunner>(PublisherRunnerDeps{
+            services, table, windows, processes, environment, clock,
+            stale_publisher_cleanup(linux_profile(), processes, marker), marker, false, ids});
     }
     ~PublisherFixture() { runner.reset(); }
 
@@ -65,7 +65,9 @@ public:
     FakeClock clock;
     posix::PosixProcessLauncher processes;
     RecordingWindowShell windows;
-    shell::ProcessTable<std::shared_ptr<shell::PublisherEntry>> table;
+    shell::ChildTable table;
+    // A counter of its own, so each fixture's first publisher is "-1".
+    shell::IdCounter ids;
     std::shared_ptr<ScreenshareServices> services;
     std::string marker;
     std::unique_ptr<PublisherRunner> runner;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/settings/settings_store.hpp"
+#include "shell/supervisor/child_table.hpp"
 
 namespace wrenhold::shell {
 
@@ -32,16 +33,6 @@ struct OverlayServerSlot {
     std::shared_ptr<void> server;
 };
 
-// Running child processes keyed by their ids; entries arrive with their subsystems.
-template <class Entry>
-struct ProcessTable {
-    std::mutex mutex;
-    std::map<std::string, Entry> entries;
-};
-
-struct CaptureSession;
-struct PublisherEntry;
-
 // The shell's one state object, created in the setup step and handed to every command.
 struct AppState {
     AppState(std::filesystem::path settings_path, DesktopSettings settings, std::int64_t started_at_ms);
@@ -51,8 +42,8 @@ struct AppState {
     std::shared_ptr<OverlaySharedState> overlay = std::make_shared<OverlaySharedState>();
     OverlayServerSlot overlay_server;
     SettingsStore settings;
-    ProcessTable<std::shared_ptr<CaptureSession>> capture_sessions;
-    ProcessTable<std::shared_ptr<PublisherEntry>> publishers;
+    ChildTable capture_sessions;
+    ChildTable publishers;
 };
 
 }  // namespace wrenhold::shell

@@ -7,13 +7,13 @@
 
 #include "wrenhold/platform/window_shell.hpp"
 
-namespace wrenhold::appaudio {
+namespace wrenhold::shell {
 
-// The session threads' only way to the window shell and the shared state.
-// Sessions outlive the shell on purpose (a helper ends once its reader is
-// gone), so their threads must never reach objects that are destroyed at
-// exit: once closed, the outlet runs nothing, and close() waits for any
-// work already inside it.
+// A child's threads' only way to the window shell and the shared state.
+// Those threads may outlive the shell (a reader blocks for as long as any
+// process holds its pipe), so they must never reach objects that are
+// destroyed at exit: once closed, the outlet runs nothing, and close() waits
+// for any work already inside it.
 class EventOutlet {
 public:
     explicit EventOutlet(platform::WindowShell& windows) : windows_(&windows) {}
@@ -49,4 +49,4 @@ private:
     platform::WindowShell* windows_;
 };
 
-}  // namespace wrenhold::appaudio
+}  // namespace wrenhold::shell
