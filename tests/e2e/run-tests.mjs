@@ -1,5 +1,8 @@
 // Runs one end-to-end suite with node's test runner.
 //   node run-tests.mjs <suite> <test files...>
+// Each test has a deadline (WRENHOLD_TEST_TIMEOUT_MS, default two minutes: a desktop test
+// starts the program and its page), so a hang fails with the test's name instead of
+// holding the whole run.
 // Prints node's readable per-test report to stdout; when WRENHOLD_TEST_RESULTS names a folder,
 // also writes JUnit XML there as <suite>.xml. Exits with the runner's code.
 import { spawn } from 'node:child_process';
@@ -17,8 +20,20 @@ if (missing.length > 0) {
   process.exit(2);
 }
 
+const testTimeoutMs = Number(process.env.WRENHOLD_TEST_TIMEOUT_MS ?? 120000);
+if (!Number.isInteger(testTimeoutMs) || testTimeoutMs <= 0) {
+  console.error(`WRENHOLD_TEST_TIMEOUT_MS must be a positive number of milliseconds, not "${process.env.WRENHOLD_TEST_TIMEOUT_MS}"`);
+  process.exit(2);
+}
+
 // The machine is shared and every file starts its own browser: one at a time.
-const args = ['--test', '--test-concurrency=1', '--test-reporter=spec', '--test-reporter-destination=stdout'];
+const args = [
+  '--test',
+  '--test-concurrency=1',
+  `--test-timeout=${testTimeoutMs}`,
+  '--test-reporter=spec',
+  '--test-reporter-destination=stdout',
+];
 const resultsDir = process.env.WRENHOLD_TEST_RESULTS;
 if (resultsDir) {
   mkdirSync(resultsDir, { recursive: true });
