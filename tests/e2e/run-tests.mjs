@@ -4,7 +4,7 @@
 // starts the program and its page), so a hang fails with the test's name instead of
 // holding the whole run.
 // Prints node's readable per-test report to stdout; when WRENHOLD_TEST_RESULTS names a folder,
-// also writes JUnit XML there as <suite>.xml. Exits with the runner's code.
+// also writes JUnit XML there as e2e-<suite>.xml. Exits with the runner's code.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
@@ -37,7 +37,7 @@ const args = [
 const resultsDir = process.env.WRENHOLD_TEST_RESULTS;
 if (resultsDir) {
   mkdirSync(resultsDir, { recursive: true });
-  args.push('--test-reporter=junit', `--test-reporter-destination=${path.join(resultsDir, `${suite}.xml`)}`);
+  args.push('--test-reporter=junit', `--test-reporter-destination=${path.join(resultsDir, `e2e-${suite}.xml`)}`);
 }
 
 const child = spawn(process.execPath, [...args, ...files], { stdio: 'inherit' });
