@@ -1,6 +1,6 @@
 import { randomBytes } from 'node:crypto';
-import type { Db } from '../shared/database.js';
-import { nowSeconds } from '../shared/database.js';
+import type { Db } from '../shared/store/database.js';
+import { nowSeconds } from '../shared/clock.js';
 import { hashPassword } from '../shared/passwords.js';
 import { flag, flags, toNumber } from './permissions.js';
 import { replaceOverwrites } from './store/channels.js';

@@ -5,7 +5,7 @@ import { extname, join } from 'node:path';
 import { pipeline } from 'node:stream/promises';
 import type { MultipartFile } from '@fastify/multipart';
 import type { FastifyRequest } from 'fastify';
-import { nowSeconds } from '../shared/database.js';
+import { nowSeconds } from '../shared/clock.js';
 import { badRequest, HttpError } from '../shared/http-error.js';
 import type { Member } from './access.js';
 import type { RealmContext } from './context.js';

@@ -1,6 +1,6 @@
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
-import { nowSeconds } from '../../shared/database.js';
+import { nowSeconds } from '../../shared/clock.js';
 import { conflict, forbidden, HttpError, unauthorized } from '../../shared/http-error.js';
 import { hashPassword, verifyPassword } from '../../shared/passwords.js';
 import { inviteCodeSchema, passwordSchema, usernameSchema } from '../../shared/schemas.js';

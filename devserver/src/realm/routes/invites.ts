@@ -1,7 +1,7 @@
 import { randomBytes } from 'node:crypto';
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
-import { nowSeconds } from '../../shared/database.js';
+import { nowSeconds } from '../../shared/clock.js';
 import { forbidden, notFound } from '../../shared/http-error.js';
 import { inviteCodeSchema } from '../../shared/schemas.js';
 import { parseInput } from '../../shared/validate.js';

@@ -1,6 +1,6 @@
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
-import { nowSeconds } from '../../shared/database.js';
+import { nowSeconds } from '../../shared/clock.js';
 import { forbidden } from '../../shared/http-error.js';
 import { parseInput } from '../../shared/validate.js';
 import { SERVER_VERSION } from '../../shared/version.js';

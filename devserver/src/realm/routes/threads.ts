@@ -1,6 +1,6 @@
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
-import { nowSeconds } from '../../shared/database.js';
+import { nowSeconds } from '../../shared/clock.js';
 import { forbidden, notFound } from '../../shared/http-error.js';
 import { idParam, parseInput } from '../../shared/validate.js';
 import { canInChannel, Member, requireChannelPermission, requireMember } from '../access.js';

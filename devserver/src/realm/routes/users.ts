@@ -1,5 +1,5 @@
 import type { FastifyInstance } from 'fastify';
-import type { Db } from '../../shared/database.js';
+import type { Db } from '../../shared/store/database.js';
 import { requireMember, requirePermission } from '../access.js';
 import type { RealmContext } from '../context.js';
 import { onlineUsers } from '../realtime.js';

@@ -1,6 +1,6 @@
 import type { Socket } from 'socket.io';
 import { z } from 'zod';
-import { nowSeconds } from '../../shared/database.js';
+import { nowSeconds } from '../../shared/clock.js';
 import { canInChannel, channelPermissions, Member } from '../access.js';
 import type { RealmContext } from '../context.js';
 import { hasPermission } from '../permissions.js';

@@ -1,4 +1,4 @@
-import type { Db } from '../../shared/database.js';
+import type { Db } from '../../shared/store/database.js';
 import { fromNumber, Overwrite, toNumber } from '../permissions.js';
 
 export const CHANNEL_TYPES = ['basic', 'media', 'voice', 'announcement', 'forum', 'theater', 'rules'] as const;

@@ -1,5 +1,5 @@
 import { createHash, randomBytes, timingSafeEqual } from 'node:crypto';
-import type { Db } from '../../shared/database.js';
+import type { Db } from '../../shared/store/database.js';
 
 const KEY = 'owner_setup_token_hash';
 const hash = (token: string) => createHash('sha256').update(token, 'utf8').digest();

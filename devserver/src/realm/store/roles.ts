@@ -1,4 +1,4 @@
-import type { Db } from '../../shared/database.js';
+import type { Db } from '../../shared/store/database.js';
 import { fromNumber } from '../permissions.js';
 
 export interface RoleRow {

@@ -1,4 +1,4 @@
-import type { Db } from '../../shared/database.js';
+import type { Db } from '../../shared/store/database.js';
 
 export const UPLOAD_FOLDERS = ['chat', 'avatars', 'banners', 'server'] as const;
 export type UploadFolder = (typeof UPLOAD_FOLDERS)[number];

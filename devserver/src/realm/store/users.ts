@@ -1,4 +1,4 @@
-import type { Db } from '../../shared/database.js';
+import type { Db } from '../../shared/store/database.js';
 import type { ProfileColumns } from '../../shared/profile-columns.js';
 
 export interface UserRow extends ProfileColumns {
