@@ -13,7 +13,7 @@ import { announceInvite, InviteForCentral } from './realm/central-invites.js';
 import type { RealmContext } from './realm/context.js';
 import { loadRealmIdentity } from './realm/identity.js';
 import { realmMigrations } from './realm/store/schema.js';
-import { isFreshRealm, seedRealm, SeedResult } from './realm/seed.js';
+import { isFreshRealm, seedRealm, SeedResult } from './realm/store/seed.js';
 import { allowedOrigins } from './shared/cors.js';
 import { openDatabase } from './shared/store/database.js';
 import { nowSeconds } from './shared/clock.js';
