@@ -56,3 +56,11 @@ export function publicRole(row: RoleRow) {
     style_colors: styleColors,
   };
 }
+
+/** Every member's role ids, by user id. */
+export function rolesByUser(db: Db): Map<number, number[]> {
+  const rows = db.prepare('SELECT user_id, role_id FROM user_roles').all() as { user_id: number; role_id: number }[];
+  const map = new Map<number, number[]>();
+  for (const row of rows) map.set(row.user_id, [...(map.get(row.user_id) ?? []), row.role_id]);
+  return map;
+}

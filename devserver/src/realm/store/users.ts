@@ -62,3 +62,11 @@ export function freeUsername(db: Db, wanted: string, suffix: string): string {
   const candidate = `${wanted.slice(0, 32 - suffix.length - 1)}_${suffix}`;
   return findUserByName(db, candidate) ? `user_${suffix}`.slice(0, 32) : candidate;
 }
+
+/** Profile columns a member sets on their own. */
+export type OwnProfileColumn = 'display_name' | 'bio' | 'custom_status_text' | 'status' | 'avatar' | 'banner';
+
+export function setProfileColumn(db: Db, userId: number, column: OwnProfileColumn, value: string | null): void {
+  // The column name comes from the fixed union above, never from input.
+  db.prepare(`UPDATE users SET ${column} = ? WHERE id = ?`).run(value, userId);
+}
