@@ -84,3 +84,22 @@ export function replaceOverwrites(db: Db, scope: OverwriteScope, scopeId: number
 export function publicOverwrites(entries: Overwrite[]) {
   return entries.map((entry) => ({ target_type: entry.target_type, target_id: entry.target_id, allow: toNumber(entry.allow), deny: toNumber(entry.deny) }));
 }
+
+/** Adds a category after the last one; returns its id. */
+export function insertCategory(db: Db, name: string): number {
+  const position = (db.prepare('SELECT COALESCE(MAX(position), -1) + 1 AS next FROM categories').get() as { next: number }).next;
+  return Number(db.prepare('INSERT INTO categories (name, position) VALUES (?, ?)').run(name, position).lastInsertRowid);
+}
+
+export function updateCategory(db: Db, id: number, name: string, position: number): void {
+  db.prepare('UPDATE categories SET name = ?, position = ? WHERE id = ?').run(name, position, id);
+}
+
+/** Deletes the category and its overwrites; its channels stay, outside any category. */
+export function deleteCategory(db: Db, id: number): void {
+  db.transaction(() => {
+    db.prepare("DELETE FROM overwrites WHERE scope_type = 'category' AND scope_id = ?").run(id);
+    db.prepare('UPDATE channels SET category_id = NULL WHERE category_id = ?').run(id);
+    db.prepare('DELETE FROM categories WHERE id = ?').run(id);
+  })();
+}

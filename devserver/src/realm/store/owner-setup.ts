@@ -29,3 +29,11 @@ export function matchesOwnerSetupToken(db: Db, token: string): boolean {
 export function consumeOwnerSetupToken(db: Db): void {
   db.prepare('DELETE FROM settings WHERE key = ?').run(KEY);
 }
+
+/** Makes the user the owner and uses up the setup token, together. */
+export function claimOwnership(db: Db, userId: number): void {
+  db.transaction(() => {
+    db.prepare('UPDATE users SET is_owner = 1 WHERE id = ?').run(userId);
+    consumeOwnerSetupToken(db);
+  })();
+}

@@ -70,3 +70,16 @@ export function setProfileColumn(db: Db, userId: number, column: OwnProfileColum
   // The column name comes from the fixed union above, never from input.
   db.prepare(`UPDATE users SET ${column} = ? WHERE id = ?`).run(value, userId);
 }
+
+/** A member who left comes back as they were, minus the roles they had. */
+export function markRejoined(db: Db, userId: number): void {
+  db.prepare('UPDATE users SET left_at = NULL WHERE id = ?').run(userId);
+}
+
+/** Takes away the member's roles and marks them gone from `now`. */
+export function markLeft(db: Db, userId: number, now: number): void {
+  db.transaction(() => {
+    db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(userId);
+    db.prepare('UPDATE users SET left_at = ?, view_as_role_id = NULL WHERE id = ?').run(now, userId);
+  })();
+}
