@@ -36,6 +36,11 @@ export default tseslint.config(
     },
   },
   {
+    // Tests read JSON answers of every shape, and read the database directly to check what was stored.
+    files: ['test/**/*.ts'],
+    rules: { '@typescript-eslint/no-explicit-any': 'off' },
+  },
+  {
     files: ['src/**/*.ts'],
     ignores: SQL_LAYER,
     rules: sqlRules,
@@ -46,5 +51,3 @@ export default tseslint.config(
     languageOptions: { ecmaVersion: 2022, sourceType: 'module', globals: globals.node },
   },
 );
-
-export { SQL_LAYER };

@@ -83,3 +83,24 @@ export function markLeft(db: Db, userId: number, now: number): void {
     db.prepare('UPDATE users SET left_at = ?, view_as_role_id = NULL WHERE id = ?').run(now, userId);
   })();
 }
+
+/** The role the user previews the realm as; null to see it as themselves. */
+export function setViewAsRole(db: Db, userId: number, roleId: number | null): void {
+  db.prepare('UPDATE users SET view_as_role_id = ? WHERE id = ?').run(roleId, userId);
+}
+
+/** Takes away the member's roles and marks them gone; they may join again. */
+export function markKicked(db: Db, userId: number, now: number): void {
+  db.transaction(() => {
+    db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(userId);
+    db.prepare('UPDATE users SET left_at = ? WHERE id = ?').run(now, userId);
+  })();
+}
+
+/** Takes away the member's roles and marks them gone and banned. */
+export function markBanned(db: Db, userId: number, now: number): void {
+  db.transaction(() => {
+    db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(userId);
+    db.prepare('UPDATE users SET banned = 1, left_at = ? WHERE id = ?').run(now, userId);
+  })();
+}
