@@ -1,9 +1,12 @@
 // Runs the compiled test files with node's test runner; with WRENHOLD_TEST_RESULTS set,
 // a JUnit report is written there as well. Each test has a deadline (WRENHOLD_TEST_TIMEOUT_MS,
-// default one minute) so a hang fails with the test's name instead of holding the whole run.
+// default one minute; tools/test-deadline.mjs applies it) so a hang fails with the test's name
+// instead of holding the whole run; a test file as a whole gets five times that, which ends a file
+// whose hang left sockets or children open.
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 const testDir = join(import.meta.dirname, '..', 'dist', 'test');
 const files = readdirSync(testDir).filter((name) => name.endsWith('.test.js')).sort().map((name) => join(testDir, name));
@@ -15,7 +18,8 @@ if (!Number.isInteger(testTimeoutMs) || testTimeoutMs <= 0) {
 const args = [
   '--test',
   '--test-concurrency=1',
-  `--test-timeout=${testTimeoutMs}`,
+  `--import=${pathToFileURL(join(import.meta.dirname, '..', '..', 'tools', 'test-deadline.mjs')).href}`,
+  `--test-timeout=${testTimeoutMs * 5}`,
   '--test-reporter=spec',
   '--test-reporter-destination=stdout',
 ];
@@ -24,5 +28,8 @@ if (resultsDir) {
   mkdirSync(resultsDir, { recursive: true });
   args.push('--test-reporter=junit', `--test-reporter-destination=${join(resultsDir, 'devserver.xml')}`);
 }
-const run = spawnSync(process.execPath, [...args, ...files], { stdio: 'inherit' });
+const run = spawnSync(process.execPath, [...args, ...files], {
+  stdio: 'inherit',
+  env: { ...process.env, WRENHOLD_TEST_TIMEOUT_MS: String(testTimeoutMs) },
+});
 process.exit(run.status ?? 1);
