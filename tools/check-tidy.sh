@@ -6,12 +6,15 @@
 #   tools/check-tidy.sh [files...]       (default: the changed files)
 # Environment: WRENHOLD_BUILD_DIR (holds compile_commands.json; default build/),
 #              WRENHOLD_JOBS (parallel clang-tidy runs; default 2),
-#              WRENHOLD_TIDY_BASE (the commit to compare with, instead of the branch point).
+#              WRENHOLD_TIDY_BASE (the commit to compare with, instead of the branch point),
+#              WRENHOLD_TIDY_MAX_FILES (most files checked in one run, default 20; 0 for no limit).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${WRENHOLD_BUILD_DIR:-$ROOT/build}"
 JOBS="${WRENHOLD_JOBS:-2}"
+# A file takes 5 to 20 seconds of one core: 20 files keep a run within a couple of minutes.
+MAX_FILES="${WRENHOLD_TIDY_MAX_FILES:-20}"
 # One translation unit pulls in Qt and the standard library; more than this means a stuck run.
 PER_FILE_SECONDS=300
 cd "$ROOT"
@@ -86,6 +89,12 @@ mapfile -t units < <(printf '%s\n' "${units[@]}" | sed '/^$/d' | sort -u)
 if [ "${#units[@]}" -eq 0 ]; then
   echo "check-tidy: no changed C++ files to check"
   exit 0
+fi
+
+if [ "$MAX_FILES" -gt 0 ] && [ "${#units[@]}" -gt "$MAX_FILES" ]; then
+  echo "check-tidy: ${#units[@]} changed files; checking the first $MAX_FILES only, these are NOT checked" \
+    "(run with WRENHOLD_TIDY_MAX_FILES=0 to check them): ${units[*]:$MAX_FILES}"
+  units=("${units[@]:0:$MAX_FILES}")
 fi
 
 echo "check-tidy: checking ${#units[@]} file(s) with $JOBS job(s): ${units[*]}"
