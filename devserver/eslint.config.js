@@ -18,6 +18,10 @@ const sqlRules = {
       message: SQL_ONLY_IN_STORE,
     },
     {
+      selector: "CallExpression[callee.computed=true][callee.property.value=/^(prepare|pragma|transaction|exec)$/]",
+      message: SQL_ONLY_IN_STORE,
+    },
+    {
       // A regular expression's exec() is fine when written as a literal.
       selector: "CallExpression[callee.property.name='exec']:not([callee.object.regex])",
       message: `${SQL_ONLY_IN_STORE} (For a pattern, call exec() on a regular expression literal.)`,

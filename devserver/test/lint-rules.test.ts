@@ -26,6 +26,12 @@ const cases: { name: string; file: string; source: string; rule: string | null }
     rule: 'no-restricted-syntax',
   },
   {
+    name: 'a route that reaches prepare by its name in brackets',
+    file: 'src/realm/routes/fixture.ts',
+    source: `${routeHeader}export const names = () => ctx.db['prepare']('SELECT name FROM channels').all();\n`,
+    rule: 'no-restricted-syntax',
+  },
+  {
     name: 'a socket handler that runs SQL text',
     file: 'src/realm/socket/fixture.ts',
     source: `${routeHeader}export const wipe = () => ctx.db.exec('DELETE FROM reactions');\n`,
