@@ -70,7 +70,7 @@ is_compiled() { printf '%s\n' "${compiled[@]}" | grep -qxF "$ROOT/$1"; }
 
 units=()
 for file in "${candidates[@]}"; do
-  [ -f "$file" ] || continue
+  [ -f "$file" ] || { echo "check-tidy: no such file, skipped: $file"; continue; }
   case "$file" in
     *.cpp | *.cc)
       if is_compiled "$file"; then units+=("$file"); else echo "check-tidy: not in this build, skipped: $file"; fi
