@@ -1,6 +1,7 @@
 // Adds up the JUnit reports of every test suite and prints the closing line
 // "N passed, N failed". Suites that exited non-zero without a failing test
 // in their report count as one failure each, so a crash is never a pass.
+// A suite's report is <suite name>.xml in the results folder.
 //   node test-summary.mjs <results folder> [names of suites that exited non-zero...]
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -31,12 +32,21 @@ for (const file of readdirSync(folder).filter((name) => name.endsWith('.xml'))) 
   failedBySuite.set(suite, suiteFailures);
 }
 
+const failingCases = (count) => `${count} failing test case${count === 1 ? '' : 's'}`;
+
+// Every failing suite is named, whether its report shows the failure or only its exit status.
 for (const suite of failedSuites) {
-  const counted = [...failedBySuite.entries()].some(([name, count]) => name.startsWith(suite) && count > 0);
-  if (!counted) {
+  // Only the suite's own report: "webclient" must not take the failures of "webclient-e2e".
+  const reported = failedBySuite.get(suite) ?? 0;
+  if (reported > 0) {
+    console.log(`suite ${suite} failed: ${failingCases(reported)}`);
+  } else {
     console.log(`suite ${suite} exited with an error outside its test cases`);
     failed += 1;
   }
+}
+for (const [suite, reported] of failedBySuite) {
+  if (reported > 0 && !failedSuites.includes(suite)) console.log(`suite ${suite} failed: ${failingCases(reported)}`);
 }
 
 console.log(`${passed} passed, ${failed} failed${skipped ? `, ${skipped} skipped` : ''}`);

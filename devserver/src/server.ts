@@ -6,16 +6,18 @@ import type { Server as SocketServer } from 'socket.io';
 import { buildCentralApp } from './central/app.js';
 import type { CentralContext } from './central/context.js';
 import { FailureLimiter } from './shared/failure-limiter.js';
-import { centralMigrations } from './central/schema.js';
+import { centralMigrations } from './central/store/schema.js';
 import type { DevServerConfig } from './config.js';
 import { buildRealmApp } from './realm/app.js';
-import { announceInvite, InviteForCentral } from './realm/central-invites.js';
+import { announceInvite } from './realm/central-invites.js';
+import { liveInvites } from './realm/store/invites.js';
 import type { RealmContext } from './realm/context.js';
 import { loadRealmIdentity } from './realm/identity.js';
-import { realmMigrations } from './realm/schema.js';
-import { isFreshRealm, seedRealm, SeedResult } from './realm/seed.js';
+import { realmMigrations } from './realm/store/schema.js';
+import { isFreshRealm, seedRealm, SeedResult } from './realm/store/seed.js';
 import { allowedOrigins } from './shared/cors.js';
-import { nowSeconds, openDatabase } from './shared/database.js';
+import { openDatabase } from './shared/store/database.js';
+import { nowSeconds } from './shared/clock.js';
 import { createLogger } from './shared/log.js';
 import { loadOrCreateSecretFile } from './shared/secret-files.js';
 import { createTokenSigner } from './shared/tokens.js';
@@ -67,8 +69,7 @@ export async function startDevServer(config: DevServerConfig): Promise<RunningDe
   realmUrl = await listen(realmApp.app, config.host, config.realmPort);
 
   // Ports may differ from the last run, so the central service learns the realm's invites afresh.
-  const invites = realm.db.prepare('SELECT code, max_uses, expires_at FROM invites WHERE expires_at IS NULL OR expires_at > ?').all(nowSeconds()) as InviteForCentral[];
-  for (const invite of invites) await announceInvite(realm, invite, 'invite:publish');
+  for (const invite of liveInvites(realm.db, nowSeconds())) await announceInvite(realm, invite, 'invite:publish');
 
   return {
     centralUrl,

@@ -3,9 +3,9 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { centralMigrations } from '../src/central/schema.js';
-import { realmMigrations } from '../src/realm/schema.js';
-import { openDatabase } from '../src/shared/database.js';
+import { centralMigrations } from '../src/central/store/schema.js';
+import { realmMigrations } from '../src/realm/store/schema.js';
+import { openDatabase } from '../src/shared/store/database.js';
 
 test('a realm database from the first schema is brought up to date with its rows kept', () => {
   const dir = mkdtempSync(join(tmpdir(), 'wrenhold-migrate-'));

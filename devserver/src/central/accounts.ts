@@ -1,22 +1,5 @@
 import { createHmac } from 'node:crypto';
-import type { Db } from '../shared/database.js';
-import type { ProfileColumns } from '../shared/profile-columns.js';
-
-export interface AccountRow extends ProfileColumns {
-  id: number;
-  username: string;
-  totp_secret: string;
-  last_totp_step: number;
-  created_at: number;
-}
-
-export function findAccountById(db: Db, id: number): AccountRow | undefined {
-  return db.prepare('SELECT * FROM accounts WHERE id = ?').get(id) as AccountRow | undefined;
-}
-
-export function findAccountByName(db: Db, username: string): AccountRow | undefined {
-  return db.prepare('SELECT * FROM accounts WHERE username = ?').get(username) as AccountRow | undefined;
-}
+import type { AccountRow } from './store/accounts.js';
 
 /** The public face of an account; the TOTP secret never leaves the server after enrolment. */
 export function publicAccount(row: AccountRow) {

@@ -1,9 +1,9 @@
 import type { FastifyRequest } from 'fastify';
-import type { Db } from '../shared/database.js';
+import type { Db } from '../shared/store/database.js';
 import { unauthorized } from '../shared/http-error.js';
 import type { Logger } from '../shared/log.js';
 import { bearerToken, TokenSigner } from '../shared/tokens.js';
-import { AccountRow, findAccountById } from './accounts.js';
+import { AccountRow, findAccountById } from './store/accounts.js';
 import type { FailureLimiter } from '../shared/failure-limiter.js';
 
 export interface CentralContext {

@@ -1,5 +1,5 @@
 import type { FastifyRequest } from 'fastify';
-import type { Db } from '../shared/database.js';
+import type { Db } from '../shared/store/database.js';
 import { forbidden, HttpError, unauthorized } from '../shared/http-error.js';
 import { bearerToken } from '../shared/tokens.js';
 import type { RealmContext } from './context.js';

@@ -1,4 +1,4 @@
-import { nowSeconds } from '../shared/database.js';
+import { nowSeconds } from '../shared/clock.js';
 import type { RealmContext } from './context.js';
 import { readSettings } from './store/settings.js';
 

@@ -1,5 +1,5 @@
 import type { Server as SocketServer } from 'socket.io';
-import type { Db } from '../shared/database.js';
+import type { Db } from '../shared/store/database.js';
 import type { FailureLimiter } from '../shared/failure-limiter.js';
 import type { Logger } from '../shared/log.js';
 import type { TokenSigner } from '../shared/tokens.js';

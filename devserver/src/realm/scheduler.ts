@@ -1,7 +1,8 @@
-import { nowSeconds } from '../shared/database.js';
+import { nowSeconds } from '../shared/clock.js';
 import type { RealmContext } from './context.js';
 import { emitToChannelViewers } from './realtime.js';
 import { messageJson, publishDueMessages } from './store/messages.js';
+import { touchThread } from './store/threads.js';
 
 /** Publishes scheduled messages when their time comes, including ones that fell due while the server was down. */
 export function startScheduledPublisher(ctx: RealmContext, intervalMs = 1000): () => void {
@@ -10,7 +11,7 @@ export function startScheduledPublisher(ctx: RealmContext, intervalMs = 1000): (
       for (const id of publishDueMessages(ctx.db, nowSeconds())) {
         const message = messageJson(ctx.db, id);
         if (!message) continue;
-        if (message.thread_id !== null) ctx.db.prepare('UPDATE threads SET last_message_at = ? WHERE id = ?').run(message.created_at, message.thread_id);
+        if (message.thread_id !== null) touchThread(ctx.db, message.thread_id, message.created_at);
         emitToChannelViewers(ctx, message.channel_id, 'message:new', message);
       }
     } catch (error) {

@@ -5,11 +5,11 @@ import { extname, join } from 'node:path';
 import { pipeline } from 'node:stream/promises';
 import type { MultipartFile } from '@fastify/multipart';
 import type { FastifyRequest } from 'fastify';
-import { nowSeconds } from '../shared/database.js';
+import { nowSeconds } from '../shared/clock.js';
 import { badRequest, HttpError } from '../shared/http-error.js';
 import type { Member } from './access.js';
 import type { RealmContext } from './context.js';
-import { UploadFolder, UploadRow } from './store/uploads.js';
+import { insertUpload, UploadFolder, UploadRow } from './store/uploads.js';
 
 /** Hard ceiling for one upload; the realm's settings narrow it per request. */
 export const UPLOAD_LIMIT_BYTES = 980 * 1024 * 1024;
@@ -52,8 +52,13 @@ export async function storeUpload(
     throw new HttpError(413, 'File too large. Max upload size exceeded.');
   }
   const { size } = await stat(path);
-  const result = ctx.db
-    .prepare('INSERT INTO uploads (user_id, folder, stored_name, original_name, mime, size, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)')
-    .run(member.user.id, folder, storedName, part.filename.slice(0, 255), mime, size, nowSeconds());
-  return ctx.db.prepare('SELECT * FROM uploads WHERE id = ?').get(Number(result.lastInsertRowid)) as UploadRow;
+  return insertUpload(ctx.db, {
+    userId: member.user.id,
+    folder,
+    storedName,
+    originalName: part.filename.slice(0, 255),
+    mime,
+    size,
+    createdAt: nowSeconds(),
+  });
 }

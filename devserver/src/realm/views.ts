@@ -1,4 +1,4 @@
-import type { Db } from '../shared/database.js';
+import type { Db } from '../shared/store/database.js';
 import { channelPermissions, loadMember, Member, previewMember } from './access.js';
 import type { RealmContext } from './context.js';
 import { flag, hasPermission, toNumber } from './permissions.js';

@@ -121,8 +121,7 @@ describe('closing, tray and quitting', () => {
   it('ends the process on close once minimize-to-tray is off', async () => {
     await withDesktop(async (app, home) => {
       await app.evaluate('window.electron.setMinimizeToTray(false)');
-      await app.control({ op: 'close' });
-      const { code } = await app.exited;
+      const { code } = await app.controlUntilExit({ op: 'close' });
       assert.equal(code, 0);
       const settings = JSON.parse(readFileSync(path.join(home.config, 'app.wrenhold.desktop/desktop-settings.json'), 'utf8'));
       assert.equal(settings.minimizeToTray, false);
@@ -131,15 +130,13 @@ describe('closing, tray and quitting', () => {
 
   it('"Quit" in the tray exits with status 0', async () => {
     await withDesktop(async (app) => {
-      await app.control({ op: 'tray', item: 'quit' });
-      assert.deepEqual(await app.exited, { code: 0, signal: null });
+      assert.deepEqual(await app.controlUntilExit({ op: 'tray', item: 'quit' }), { code: 0, signal: null });
     });
   });
 
   it('quitApp() from the page exits with status 0', async () => {
     await withDesktop(async (app) => {
-      await app.control({ op: 'eval', js: 'window.electron.quitApp(); 0' });
-      assert.deepEqual(await app.exited, { code: 0, signal: null });
+      assert.deepEqual(await app.controlUntilExit({ op: 'eval', js: 'window.electron.quitApp(); 0' }), { code: 0, signal: null });
     });
   });
 });

@@ -2,11 +2,13 @@
 // its test-control socket.
 import { spawn } from 'node:child_process';
 import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
+import { control, ControlError } from './control-client.mjs';
+
+export { control, ControlError } from './control-client.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const projectRoot = path.resolve(here, '../../..');
@@ -40,6 +42,28 @@ export async function startXvfb() {
   }, { what: 'Xvfb' });
   return {
     display,
+    // Sends a request that ends the program, which may answer first or go
+    // before it can; either way the exit must follow within the time given.
+    async controlUntilExit(request, { timeout = 15000 } = {}) {
+      try {
+        await app.control(request);
+      } catch (error) {
+        const programWentAway = error instanceof ControlError && ['closed', 'failed', 'aborted'].includes(error.reason);
+        if (!programWentAway) throw error;
+      }
+      return app.exitedWithin(timeout);
+    },
+    async exitedWithin(timeout) {
+      let timer;
+      const late = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`the desktop program did not exit within ${timeout} ms`)), timeout);
+      });
+      try {
+        return await Promise.race([exited, late]);
+      } finally {
+        clearTimeout(timer);
+      }
+    },
     async stop() {
       xvfb.kill('SIGTERM');
       rmSync(dir, { recursive: true, force: true });
@@ -73,24 +97,6 @@ export function desktopEnv(display, home, extra = {}) {
   };
 }
 
-// One JSON request, one JSON answer.
-export function control(socketPath, request) {
-  return new Promise((resolve, reject) => {
-    const socket = net.createConnection(socketPath);
-    let buffer = '';
-    socket.on('connect', () => socket.write(`${JSON.stringify(request)}\n`));
-    socket.on('data', (data) => {
-      buffer += data;
-      const end = buffer.indexOf('\n');
-      if (end >= 0) {
-        socket.end();
-        resolve(JSON.parse(buffer.slice(0, end)));
-      }
-    });
-    socket.on('error', reject);
-  });
-}
-
 export async function launchDesktop(display, home, extraEnv = {}) {
   const controlSocket = path.join(home.root, 'control.sock');
   const child = spawn(path.join(binDir, 'WrenholdDesktop'), [], {
@@ -100,13 +106,18 @@ export async function launchDesktop(display, home, extraEnv = {}) {
   let output = '';
   child.stdout.on('data', (d) => { output += d; });
   child.stderr.on('data', (d) => { output += d; });
-  const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+  // Once the program is gone no answer can come: requests still waiting fail at once.
+  const programGone = new AbortController();
+  const exited = new Promise((resolve) => child.on('exit', (code, signal) => {
+    programGone.abort(`the desktop program exited (code ${code}, signal ${signal}) before answering`);
+    resolve({ code, signal });
+  }));
 
   const app = {
     child,
     exited,
     output: () => output,
-    control: (request) => control(controlSocket, request),
+    control: (request, options = {}) => control(controlSocket, request, { signal: programGone.signal, ...options }),
     // Evaluates an expression in the main page and settles its promise there:
     // { value } or { error: text }.
     async evaluate(expression) {
@@ -121,6 +132,28 @@ export async function launchDesktop(display, home, extraEnv = {}) {
         const { result } = await app.control({ op: 'eval', js: `JSON.stringify(window.${slot} ?? null)` });
         return JSON.parse(result);
       }, { what: expression });
+    },
+    // Sends a request that ends the program, which may answer first or go
+    // before it can; either way the exit must follow within the time given.
+    async controlUntilExit(request, { timeout = 15000 } = {}) {
+      try {
+        await app.control(request);
+      } catch (error) {
+        const programWentAway = error instanceof ControlError && ['closed', 'failed', 'aborted'].includes(error.reason);
+        if (!programWentAway) throw error;
+      }
+      return app.exitedWithin(timeout);
+    },
+    async exitedWithin(timeout) {
+      let timer;
+      const late = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`the desktop program did not exit within ${timeout} ms`)), timeout);
+      });
+      try {
+        return await Promise.race([exited, late]);
+      } finally {
+        clearTimeout(timer);
+      }
     },
     async stop() {
       if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');

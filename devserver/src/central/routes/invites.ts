@@ -1,22 +1,12 @@
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
-import { nowSeconds } from '../../shared/database.js';
+import { nowSeconds } from '../../shared/clock.js';
 import { badRequest, conflict, forbidden, HttpError, notFound } from '../../shared/http-error.js';
 import { inviteCodeSchema } from '../../shared/schemas.js';
 import { isLoopbackHttpUrl, keyFingerprint, openSignedStatement, signedStatementSchema } from '../../shared/signed-statement.js';
 import { parseInput } from '../../shared/validate.js';
 import { CentralContext, requireAccount } from '../context.js';
-
-interface InviteRow {
-  code: string;
-  server_url: string;
-  server_name: string;
-  realm_fingerprint: string;
-  max_uses: number | null;
-  uses: number;
-  expires_at: number | null;
-  created_at: number;
-}
+import { deleteInvite, findInvite, InviteRow, upsertInvite, useInvite } from '../store/invites.js';
 
 const codeParams = z.object({ code: inviteCodeSchema });
 const inviteStatement = z.object({
@@ -41,8 +31,7 @@ function publicInvite(row: InviteRow) {
   };
 }
 
-function usableInvite(ctx: CentralContext, code: string): InviteRow {
-  const row = ctx.db.prepare('SELECT * FROM invites WHERE code = ?').get(code) as InviteRow | undefined;
+function usableInvite(row: InviteRow | undefined): InviteRow {
   if (!row) throw notFound('Invalid invite code');
   if (row.expires_at !== null && row.expires_at <= nowSeconds()) throw new HttpError(410, 'Invite expired');
   if (row.max_uses !== null && row.uses >= row.max_uses) throw new HttpError(410, 'Invite used up');
@@ -64,18 +53,13 @@ async function realmFingerprint(serverUrl: string): Promise<string | null> {
 export function registerCentralInviteRoutes(app: FastifyInstance, ctx: CentralContext) {
   app.get('/api/invites/:code', async (request) => {
     const { code } = parseInput(codeParams, request.params, 'invite code');
-    return { invite: publicInvite(usableInvite(ctx, code)) };
+    return { invite: publicInvite(usableInvite(findInvite(ctx.db, code))) };
   });
 
   app.post('/api/invites/:code/accept', async (request) => {
     requireAccount(ctx, request);
     const { code } = parseInput(codeParams, request.params, 'invite code');
-    const accept = ctx.db.transaction(() => {
-      const row = usableInvite(ctx, code);
-      ctx.db.prepare('UPDATE invites SET uses = uses + 1 WHERE code = ?').run(code);
-      return row;
-    });
-    const row = accept();
+    const row = useInvite(ctx.db, code, usableInvite);
     return { serverUrl: row.server_url, invite: publicInvite({ ...row, uses: row.uses + 1 }) };
   });
 
@@ -90,20 +74,24 @@ export function registerCentralInviteRoutes(app: FastifyInstance, ctx: CentralCo
     const fingerprint = keyFingerprint(signed.publicKey);
     if ((await realmFingerprint(statement.serverUrl)) !== fingerprint) throw forbidden('Realm identity does not match its URL');
 
-    const existing = ctx.db.prepare('SELECT * FROM invites WHERE code = ?').get(statement.code) as InviteRow | undefined;
+    const existing = findInvite(ctx.db, statement.code);
     if (existing && existing.realm_fingerprint !== fingerprint) throw conflict('Invite code is taken');
     if (statement.kind === 'invite:revoke') {
-      ctx.db.prepare('DELETE FROM invites WHERE code = ?').run(statement.code);
+      deleteInvite(ctx.db, statement.code);
       return { ok: true };
     }
-    ctx.db
-      .prepare(
-        `INSERT INTO invites (code, server_url, server_name, realm_fingerprint, max_uses, uses, expires_at, created_at)
-         VALUES (?, ?, ?, ?, ?, 0, ?, ?)
-         ON CONFLICT (code) DO UPDATE SET server_url = excluded.server_url, server_name = excluded.server_name,
-           max_uses = excluded.max_uses, expires_at = excluded.expires_at`,
-      )
-      .run(statement.code, statement.serverUrl, statement.serverName, fingerprint, statement.maxUses ?? null, statement.expiresAt ?? null, nowSeconds());
+    upsertInvite(
+      ctx.db,
+      {
+        code: statement.code,
+        serverUrl: statement.serverUrl,
+        serverName: statement.serverName,
+        realmFingerprint: fingerprint,
+        maxUses: statement.maxUses ?? null,
+        expiresAt: statement.expiresAt ?? null,
+      },
+      nowSeconds(),
+    );
     return { ok: true };
   });
 }

@@ -1,11 +1,12 @@
 import { randomUUID } from 'node:crypto';
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
-import { nowSeconds } from '../../shared/database.js';
+import { nowSeconds } from '../../shared/clock.js';
 import { badRequest, forbidden } from '../../shared/http-error.js';
 import { isLoopbackHttpUrl, keyFingerprint, openSignedStatement, signedStatementSchema } from '../../shared/signed-statement.js';
 import { parseInput } from '../../shared/validate.js';
 import { CentralContext, requireAccount } from '../context.js';
+import { insertRealmGrant } from '../store/realm-grants.js';
 
 const grantBody = z.object({ realmUrl: z.url().max(300), attestation: signedStatementSchema });
 const attestationStatement = z.object({
@@ -43,9 +44,13 @@ export function registerCentralNotificationRoutes(app: FastifyInstance, ctx: Cen
       realmKeyFingerprint: keyFingerprint(body.attestation.publicKey),
       createdAt: nowSeconds(),
     };
-    ctx.db
-      .prepare('INSERT INTO realm_grants (id, account_id, realm_url, realm_fingerprint, created_at) VALUES (?, ?, ?, ?, ?)')
-      .run(grant.id, account.id, grant.realmUrl, grant.realmKeyFingerprint, grant.createdAt);
+    insertRealmGrant(ctx.db, {
+      id: grant.id,
+      accountId: account.id,
+      realmUrl: grant.realmUrl,
+      realmFingerprint: grant.realmKeyFingerprint,
+      createdAt: grant.createdAt,
+    });
     return { grant };
   });
 }

@@ -1,7 +1,8 @@
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
 import { parseInput } from '../../shared/validate.js';
-import { findAccountById, publicAccount } from '../accounts.js';
+import { publicAccount } from '../accounts.js';
+import { findAccountById, updateAccountProfile } from '../store/accounts.js';
 import { CentralContext, requireAccount } from '../context.js';
 
 const profileBody = z.object({
@@ -19,22 +20,12 @@ export function registerCentralProfileRoutes(app: FastifyInstance, ctx: CentralC
     const account = requireAccount(ctx, request);
     const body = parseInput(profileBody, request.body);
     const displayName = body.displayName !== undefined ? body.displayName : body.display_name;
-    ctx.db
-      .prepare(
-        `UPDATE accounts SET
-           display_name = CASE WHEN ? THEN ? ELSE display_name END,
-           bio = CASE WHEN ? THEN ? ELSE bio END,
-           status = COALESCE(?, status),
-           custom_status_text = CASE WHEN ? THEN ? ELSE custom_status_text END
-         WHERE id = ?`,
-      )
-      .run(
-        displayName !== undefined ? 1 : 0, displayName ?? null,
-        body.bio !== undefined ? 1 : 0, body.bio ?? null,
-        body.status ?? null,
-        body.customStatusText !== undefined ? 1 : 0, body.customStatusText ?? null,
-        account.id,
-      );
+    updateAccountProfile(ctx.db, account.id, {
+      displayName,
+      bio: body.bio,
+      status: body.status,
+      customStatusText: body.customStatusText,
+    });
     return publicAccount(findAccountById(ctx.db, account.id)!);
   });
 }

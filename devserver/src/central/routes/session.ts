@@ -1,13 +1,15 @@
 import { randomUUID } from 'node:crypto';
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
-import { nowSeconds } from '../../shared/database.js';
+import { nowSeconds } from '../../shared/clock.js';
 import { conflict, HttpError, unauthorized } from '../../shared/http-error.js';
 import { usernameSchema } from '../../shared/schemas.js';
 import { bearerToken } from '../../shared/tokens.js';
 import { parseInput } from '../../shared/validate.js';
 import { RECOMMENDED_CLIENT_VERSION } from '../../shared/version.js';
-import { findAccountByName, publicAccount, syncKeyFor } from '../accounts.js';
+import { publicAccount, syncKeyFor } from '../accounts.js';
+import { claimTotpStep, findAccountByName } from '../store/accounts.js';
+import { completeRegistration, findPendingRegistration, startRegistration } from '../store/registrations.js';
 import { accountForToken, CentralContext, issueCentralToken } from '../context.js';
 import { checkTotp, enrolmentQrCode, newTotpSecret } from '../totp.js';
 
@@ -42,10 +44,7 @@ export function registerSessionRoutes(app: FastifyInstance, ctx: CentralContext)
       throw unauthorized('Invalid username or 2FA code');
     }
     // Only one sign-in may use a code: the step is stored before the token is handed out.
-    const claimed = ctx.db
-      .prepare('UPDATE accounts SET last_totp_step = ? WHERE id = ? AND last_totp_step < ?')
-      .run(step, account.id, step);
-    if (claimed.changes !== 1) throw unauthorized('Invalid username or 2FA code');
+    if (!claimTotpStep(ctx.db, account.id, step)) throw unauthorized('Invalid username or 2FA code');
     ctx.loginFailures.clear(failureKey);
     return {
       token: issueCentralToken(ctx, account),
@@ -66,32 +65,19 @@ export function registerSessionRoutes(app: FastifyInstance, ctx: CentralContext)
     if (findAccountByName(ctx.db, body.username)) throw conflict('Username is already taken');
     const pendingId = randomUUID();
     const secret = newTotpSecret();
-    ctx.db.prepare('DELETE FROM pending_registrations WHERE created_at < ?').run(nowSeconds() - PENDING_REGISTRATION_SECONDS);
-    ctx.db
-      .prepare('INSERT INTO pending_registrations (id, username, totp_secret, created_at) VALUES (?, ?, ?, ?)')
-      .run(pendingId, body.username, secret, nowSeconds());
+    const now = nowSeconds();
+    startRegistration(ctx.db, { id: pendingId, username: body.username, totp_secret: secret }, now, now - PENDING_REGISTRATION_SECONDS);
     return { pendingId, qrCode: await enrolmentQrCode(body.username, secret), manualCode: secret };
   });
 
   app.post('/api/register/confirm', async (request) => {
     const body = parseInput(registerConfirmBody, request.body);
-    const pending = ctx.db
-      .prepare('SELECT * FROM pending_registrations WHERE id = ? AND created_at >= ?')
-      .get(body.pendingId, nowSeconds() - PENDING_REGISTRATION_SECONDS) as
-      | { id: string; username: string; totp_secret: string }
-      | undefined;
+    const pending = findPendingRegistration(ctx.db, body.pendingId, nowSeconds() - PENDING_REGISTRATION_SECONDS);
     if (!pending) throw new HttpError(404, 'Registration expired. Start again.');
     const step = await checkTotp(pending.totp_secret, body.totpCode, 0);
     if (step === null) throw new HttpError(400, 'Invalid TOTP code');
-    const create = ctx.db.transaction(() => {
-      if (findAccountByName(ctx.db, pending.username)) throw conflict('Username is already taken');
-      ctx.db.prepare('DELETE FROM pending_registrations WHERE id = ?').run(pending.id);
-      const result = ctx.db
-        .prepare('INSERT INTO accounts (username, totp_secret, last_totp_step, created_at) VALUES (?, ?, ?, ?)')
-        .run(pending.username, pending.totp_secret, step, nowSeconds());
-      return Number(result.lastInsertRowid);
-    });
-    const id = create();
+    const id = completeRegistration(ctx.db, pending, step, nowSeconds());
+    if (id === null) throw conflict('Username is already taken');
     return { ok: true, user: { id, username: pending.username } };
   });
 }

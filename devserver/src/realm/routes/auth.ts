@@ -1,6 +1,7 @@
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
-import { nowSeconds } from '../../shared/database.js';
+import { nowSeconds } from '../../shared/clock.js';
+import { inTransaction } from '../../shared/store/database.js';
 import { conflict, forbidden, HttpError, unauthorized } from '../../shared/http-error.js';
 import { hashPassword, verifyPassword } from '../../shared/passwords.js';
 import { inviteCodeSchema, passwordSchema, usernameSchema } from '../../shared/schemas.js';
@@ -9,9 +10,18 @@ import { loadMember, requireMember } from '../access.js';
 import { verifyCentralToken } from '../central-client.js';
 import type { RealmContext } from '../context.js';
 import { disconnectUser, notifyPresence } from '../realtime.js';
-import { consumeOwnerSetupToken, hasOwnerSetupToken, matchesOwnerSetupToken } from '../store/owner-setup.js';
+import { claimOwnership, hasOwnerSetupToken, matchesOwnerSetupToken } from '../store/owner-setup.js';
 import { readSettings } from '../store/settings.js';
-import { findUserByCentralId, findUserById, findUserByName, freeUsername, hasOwner, insertUser } from '../store/users.js';
+import {
+  findUserByCentralId,
+  findUserById,
+  findUserByName,
+  freeUsername,
+  hasOwner,
+  insertUser,
+  markLeft,
+  markRejoined,
+} from '../store/users.js';
 import { authAnswer, issueRealmToken, userView } from '../views.js';
 
 const registerBody = z.object({ username: usernameSchema, password: passwordSchema });
@@ -26,10 +36,10 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
     if (!settings.registrationOpen || settings.mode === 'central_only') throw forbidden('Registration is closed on this server');
     if (findUserByName(ctx.db, body.username)) throw conflict('Username is already taken');
     const passwordHash = await hashPassword(body.password);
-    const id = ctx.db.transaction(() => {
+    const id = inTransaction(ctx.db, () => {
       if (findUserByName(ctx.db, body.username)) throw conflict('Username is already taken');
       return insertUser(ctx.db, { username: body.username, passwordHash, accountType: 'local', createdAt: nowSeconds() });
-    })();
+    });
     return authAnswer(ctx, findUserById(ctx.db, id)!);
   });
 
@@ -46,7 +56,7 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
     }
     ctx.loginFailures.clear(failureKey);
     if (user.banned) throw forbidden('Banned from server');
-    if (user.left_at !== null) ctx.db.prepare('UPDATE users SET left_at = NULL WHERE id = ?').run(user.id);
+    if (user.left_at !== null) markRejoined(ctx.db, user.id);
     return authAnswer(ctx, findUserById(ctx.db, user.id)!);
   });
 
@@ -60,9 +70,9 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
     if (verdict.kind === 'invalid') throw unauthorized('invalid token');
     const existing = findUserByCentralId(ctx.db, verdict.id);
     if (existing?.banned) throw forbidden('You were removed from this server.');
-    const userId = ctx.db.transaction(() => {
+    const userId = inTransaction(ctx.db, () => {
       if (existing) {
-        ctx.db.prepare('UPDATE users SET left_at = NULL WHERE id = ?').run(existing.id);
+        markRejoined(ctx.db, existing.id);
         return existing.id;
       }
       return insertUser(ctx.db, {
@@ -73,7 +83,7 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
         displayName: verdict.displayName,
         createdAt: nowSeconds(),
       });
-    })();
+    });
     return authAnswer(ctx, findUserById(ctx.db, userId)!);
   });
 
@@ -85,10 +95,7 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
   app.post('/api/auth/leave', async (request) => {
     const member = requireMember(ctx, request);
     if (member.isOwner) throw forbidden('The owner cannot leave the server');
-    ctx.db.transaction(() => {
-      ctx.db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(member.user.id);
-      ctx.db.prepare('UPDATE users SET left_at = ?, view_as_role_id = NULL WHERE id = ?').run(nowSeconds(), member.user.id);
-    })();
+    markLeft(ctx.db, member.user.id, nowSeconds());
     disconnectUser(ctx, member.user.id);
     notifyPresence(ctx);
     return { ok: true };
@@ -101,10 +108,7 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
     const body = parseInput(claimBody, request.body);
     if (hasOwner(ctx.db)) throw conflict('This server already has an owner');
     if (!matchesOwnerSetupToken(ctx.db, body.token)) throw forbidden('Invalid admin token');
-    ctx.db.transaction(() => {
-      ctx.db.prepare('UPDATE users SET is_owner = 1 WHERE id = ?').run(member.user.id);
-      consumeOwnerSetupToken(ctx.db);
-    })();
+    claimOwnership(ctx.db, member.user.id);
     const user = findUserById(ctx.db, member.user.id)!;
     return { token: issueRealmToken(ctx, loadMember(ctx.db, user)), user: userView(ctx.db, loadMember(ctx.db, user)) };
   });

@@ -6,7 +6,17 @@ import { requireMember, requirePermission } from '../access.js';
 import type { RealmContext } from '../context.js';
 import { overwriteListSchema, toOverwrites } from '../overwrite-input.js';
 import { broadcastChannelLists, notifyPermissionsChanged } from '../realtime.js';
-import { CategoryRow, findCategory, listCategories, publicOverwrites, readOverwrites, replaceOverwrites } from '../store/channels.js';
+import {
+  CategoryRow,
+  deleteCategory,
+  findCategory,
+  insertCategory,
+  listCategories,
+  publicOverwrites,
+  readOverwrites,
+  replaceOverwrites,
+  updateCategory,
+} from '../store/channels.js';
 
 const createBody = z.object({ name: z.string().trim().min(1).max(100) });
 const updateBody = z.object({ name: z.string().trim().min(1).max(100).optional(), position: z.number().int().min(0).max(100000).optional() });
@@ -27,11 +37,10 @@ export function registerCategoryRoutes(app: FastifyInstance, ctx: RealmContext) 
     const member = requireMember(ctx, request);
     requirePermission(member, 'MANAGE_CHANNELS');
     const body = parseInput(createBody, request.body);
-    const position = (ctx.db.prepare('SELECT COALESCE(MAX(position), -1) + 1 AS next FROM categories').get() as { next: number }).next;
-    const result = ctx.db.prepare('INSERT INTO categories (name, position) VALUES (?, ?)').run(body.name, position);
+    const id = insertCategory(ctx.db, body.name);
     broadcastChannelLists(ctx);
     reply.status(201);
-    return findCategory(ctx.db, Number(result.lastInsertRowid));
+    return findCategory(ctx.db, id);
   });
 
   app.patch('/api/categories/:id', async (request) => {
@@ -40,7 +49,7 @@ export function registerCategoryRoutes(app: FastifyInstance, ctx: RealmContext) 
     const { id } = parseInput(idParam, request.params);
     const category = existingCategory(ctx, id);
     const body = parseInput(updateBody, request.body);
-    ctx.db.prepare('UPDATE categories SET name = ?, position = ? WHERE id = ?').run(body.name ?? category.name, body.position ?? category.position, id);
+    updateCategory(ctx.db, id, body.name ?? category.name, body.position ?? category.position);
     broadcastChannelLists(ctx);
     return findCategory(ctx.db, id);
   });
@@ -50,11 +59,7 @@ export function registerCategoryRoutes(app: FastifyInstance, ctx: RealmContext) 
     requirePermission(member, 'MANAGE_CHANNELS');
     const { id } = parseInput(idParam, request.params);
     existingCategory(ctx, id);
-    ctx.db.transaction(() => {
-      ctx.db.prepare("DELETE FROM overwrites WHERE scope_type = 'category' AND scope_id = ?").run(id);
-      ctx.db.prepare('UPDATE channels SET category_id = NULL WHERE category_id = ?').run(id);
-      ctx.db.prepare('DELETE FROM categories WHERE id = ?').run(id);
-    })();
+    deleteCategory(ctx.db, id);
     broadcastChannelLists(ctx);
     return { ok: true };
   });

@@ -1,12 +1,29 @@
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
-import { nowSeconds } from '../../shared/database.js';
+import { nowSeconds } from '../../shared/clock.js';
 import { badRequest, notFound } from '../../shared/http-error.js';
 import { idParam, parseInput } from '../../shared/validate.js';
 import { canInChannel, Member, requireChannelPermission, requireMember, requirePermission } from '../access.js';
 import type { RealmContext } from '../context.js';
 import { broadcastChannelLists, notifyPermissionsChanged } from '../realtime.js';
-import { CHANNEL_TYPES, ChannelRow, channelSettings, findCategory, findChannel, publicOverwrites, readOverwrites, replaceOverwrites } from '../store/channels.js';
+import { listChannelPrefs, updateChannelPrefs } from '../store/channel-prefs.js';
+import {
+  CHANNEL_TYPES,
+  ChannelRow,
+  channelSettings,
+  deleteChannel,
+  duplicateChannel,
+  findCategory,
+  findChannel,
+  insertChannel,
+  publicOverwrites,
+  readOverwrites,
+  replaceOverwrites,
+  updateChannel,
+  updateChannelSettings,
+} from '../store/channels.js';
+import { findMessageRow } from '../store/messages.js';
+import { addPin, listPins, removePin } from '../store/pins.js';
 import { overwriteListSchema, toOverwrites } from '../overwrite-input.js';
 import { channelView, visibleChannels } from '../views.js';
 
@@ -72,13 +89,17 @@ export function registerChannelRoutes(app: FastifyInstance, ctx: RealmContext) {
     requirePermission(member, 'MANAGE_CHANNELS');
     const body = parseInput(createBody, request.body);
     const categoryId = categoryIdOf(ctx, body) ?? null;
-    const position = (ctx.db.prepare('SELECT COALESCE(MAX(position), -1) + 1 AS next FROM channels').get() as { next: number }).next;
-    const result = ctx.db
-      .prepare('INSERT INTO channels (name, description, type, category_id, position, settings, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)')
-      .run(body.name, body.description ?? '', body.type, categoryId, position, JSON.stringify({ allowDisplayName: body.allowDisplayName ?? true }), nowSeconds());
+    const id = insertChannel(ctx.db, {
+      name: body.name,
+      description: body.description ?? '',
+      type: body.type,
+      categoryId,
+      settings: JSON.stringify({ allowDisplayName: body.allowDisplayName ?? true }),
+      createdAt: nowSeconds(),
+    });
     broadcastChannelLists(ctx);
     reply.status(201);
-    return channelView(ctx.db, member, findChannel(ctx.db, Number(result.lastInsertRowid))!);
+    return channelView(ctx.db, member, findChannel(ctx.db, id)!);
   });
 
   app.patch('/api/channels/:id', async (request) => {
@@ -88,21 +109,17 @@ export function registerChannelRoutes(app: FastifyInstance, ctx: RealmContext) {
     requireChannelPermission(ctx.db, member, channel, 'MANAGE_CHANNELS');
     const body = parseInput(updateBody, request.body);
     const categoryId = categoryIdOf(ctx, body);
-    ctx.db
-      .prepare(
-        `UPDATE channels SET name = ?, description = ?, type = ?, category_id = ?, position = ?, nsfw = ?, slowmode = ?, settings = ? WHERE id = ?`,
-      )
-      .run(
-        body.name ?? channel.name,
-        body.description !== undefined ? body.description ?? '' : channel.description,
-        body.type ?? channel.type,
-        categoryId !== undefined ? categoryId : channel.category_id,
-        body.position ?? channel.position,
-        body.nsfw !== undefined ? Number(body.nsfw) : channel.nsfw,
-        body.slowmode ?? channel.slowmode,
-        body.allowDisplayName !== undefined ? mergeSettings(channel, { allowDisplayName: body.allowDisplayName }) : channel.settings,
-        id,
-      );
+    updateChannel(ctx.db, {
+      id,
+      name: body.name ?? channel.name,
+      description: body.description !== undefined ? body.description ?? '' : channel.description,
+      type: body.type ?? channel.type,
+      category_id: categoryId !== undefined ? categoryId : channel.category_id,
+      position: body.position ?? channel.position,
+      nsfw: body.nsfw !== undefined ? Number(body.nsfw) : channel.nsfw,
+      slowmode: body.slowmode ?? channel.slowmode,
+      settings: body.allowDisplayName !== undefined ? mergeSettings(channel, { allowDisplayName: body.allowDisplayName }) : channel.settings,
+    });
     broadcastChannelLists(ctx);
     return channelView(ctx.db, member, findChannel(ctx.db, id)!);
   });
@@ -111,10 +128,7 @@ export function registerChannelRoutes(app: FastifyInstance, ctx: RealmContext) {
     const member = requireMember(ctx, request);
     const { id } = parseInput(idParam, request.params);
     requireChannelPermission(ctx.db, member, visibleChannel(ctx, member, id), 'MANAGE_CHANNELS');
-    ctx.db.transaction(() => {
-      ctx.db.prepare("DELETE FROM overwrites WHERE scope_type = 'channel' AND scope_id = ?").run(id);
-      ctx.db.prepare('DELETE FROM channels WHERE id = ?').run(id);
-    })();
+    deleteChannel(ctx.db, id);
     broadcastChannelLists(ctx);
     return { ok: true };
   });
@@ -124,14 +138,7 @@ export function registerChannelRoutes(app: FastifyInstance, ctx: RealmContext) {
     const { id } = parseInput(idParam, request.params);
     const channel = visibleChannel(ctx, member, id);
     requirePermission(member, 'MANAGE_CHANNELS');
-    const newId = ctx.db.transaction(() => {
-      const result = ctx.db
-        .prepare('INSERT INTO channels (name, description, type, category_id, position, nsfw, slowmode, settings, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)')
-        .run(channel.name, channel.description, channel.type, channel.category_id, channel.position + 1, channel.nsfw, channel.slowmode, channel.settings, nowSeconds());
-      const copy = Number(result.lastInsertRowid);
-      replaceOverwrites(ctx.db, 'channel', copy, readOverwrites(ctx.db, 'channel', id));
-      return copy;
-    })();
+    const newId = duplicateChannel(ctx.db, channel, nowSeconds());
     broadcastChannelLists(ctx);
     reply.status(201);
     return channelView(ctx.db, member, findChannel(ctx.db, newId)!);
@@ -142,32 +149,13 @@ export function registerChannelRoutes(app: FastifyInstance, ctx: RealmContext) {
     const { id } = parseInput(idParam, request.params);
     visibleChannel(ctx, member, id);
     const body = parseInput(prefsBody, request.body);
-    ctx.db.transaction(() => {
-      ctx.db.prepare('INSERT OR IGNORE INTO channel_prefs (user_id, channel_id) VALUES (?, ?)').run(member.user.id, id);
-      if (body.muted !== undefined) {
-        ctx.db.prepare('UPDATE channel_prefs SET muted = ? WHERE user_id = ? AND channel_id = ?').run(Number(body.muted), member.user.id, id);
-      }
-      // A late or duplicated mark from another device must not move the read marker back.
-      if (body.lastReadAt !== undefined) {
-        ctx.db
-          .prepare('UPDATE channel_prefs SET last_read_at = MAX(last_read_at, ?) WHERE user_id = ? AND channel_id = ?')
-          .run(body.lastReadAt, member.user.id, id);
-      }
-    })();
-    const row = ctx.db.prepare('SELECT muted, last_read_at FROM channel_prefs WHERE user_id = ? AND channel_id = ?').get(member.user.id, id) as {
-      muted: number;
-      last_read_at: number;
-    };
+    const row = updateChannelPrefs(ctx.db, member.user.id, id, { muted: body.muted, lastReadAt: body.lastReadAt });
     return { channelId: id, muted: Boolean(row.muted), lastReadAt: row.last_read_at };
   });
 
   app.get('/api/channels/prefs', async (request) => {
     const member = requireMember(ctx, request);
-    const rows = ctx.db.prepare('SELECT channel_id, muted, last_read_at FROM channel_prefs WHERE user_id = ?').all(member.user.id) as {
-      channel_id: number;
-      muted: number;
-      last_read_at: number;
-    }[];
+    const rows = listChannelPrefs(ctx.db, member.user.id);
     return Object.fromEntries(rows.map((row) => [row.channel_id, { muted: Boolean(row.muted), lastReadAt: row.last_read_at }]));
   });
 
@@ -183,9 +171,7 @@ export function registerChannelRoutes(app: FastifyInstance, ctx: RealmContext) {
     const channel = visibleChannel(ctx, member, id);
     requireChannelPermission(ctx.db, member, channel, 'MANAGE_CHANNELS');
     const { slowmode, nsfw, ...rest } = parseInput(settingsBody, request.body);
-    ctx.db
-      .prepare('UPDATE channels SET slowmode = ?, nsfw = ?, settings = ? WHERE id = ?')
-      .run(slowmode ?? channel.slowmode, nsfw !== undefined ? Number(nsfw) : channel.nsfw, mergeSettings(channel, rest), id);
+    updateChannelSettings(ctx.db, id, slowmode ?? channel.slowmode, nsfw !== undefined ? Number(nsfw) : channel.nsfw, mergeSettings(channel, rest));
     broadcastChannelLists(ctx);
     return channelSettings(findChannel(ctx.db, id)!);
   });
@@ -211,14 +197,7 @@ export function registerChannelRoutes(app: FastifyInstance, ctx: RealmContext) {
     const member = requireMember(ctx, request);
     const { id } = parseInput(idParam, request.params);
     requireChannelPermission(ctx.db, member, visibleChannel(ctx, member, id), 'READ_CHAT_HISTORY');
-    const rows = ctx.db
-      .prepare(
-        `SELECT p.message_id, p.pinned_by, p.pinned_at, m.content, m.created_at, m.user_id, u.username, u.display_name, u.avatar
-         FROM pins p JOIN messages m ON m.id = p.message_id JOIN users u ON u.id = m.user_id
-         WHERE p.channel_id = ? ORDER BY p.pinned_at DESC`,
-      )
-      .all(id);
-    return rows;
+    return listPins(ctx.db, id);
   });
 
   app.post('/api/channels/:id/pins', async (request, reply) => {
@@ -226,9 +205,9 @@ export function registerChannelRoutes(app: FastifyInstance, ctx: RealmContext) {
     const { id } = parseInput(idParam, request.params);
     requireChannelPermission(ctx.db, member, visibleChannel(ctx, member, id), 'PIN_MESSAGES');
     const { messageId } = parseInput(pinBody, request.body);
-    const message = ctx.db.prepare('SELECT channel_id, published FROM messages WHERE id = ?').get(messageId) as { channel_id: number; published: number } | undefined;
+    const message = findMessageRow(ctx.db, messageId);
     if (!message || message.channel_id !== id || !message.published) throw notFound('Message not found');
-    ctx.db.prepare('INSERT INTO pins (channel_id, message_id, pinned_by, pinned_at) VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING').run(id, messageId, member.user.id, nowSeconds());
+    addPin(ctx.db, id, messageId, member.user.id, nowSeconds());
     reply.status(201);
     return { ok: true, message_id: messageId };
   });
@@ -237,8 +216,7 @@ export function registerChannelRoutes(app: FastifyInstance, ctx: RealmContext) {
     const member = requireMember(ctx, request);
     const { id, messageId } = parseInput(pinParams, request.params);
     requireChannelPermission(ctx.db, member, visibleChannel(ctx, member, id), 'PIN_MESSAGES');
-    const result = ctx.db.prepare('DELETE FROM pins WHERE channel_id = ? AND message_id = ?').run(id, messageId);
-    if (result.changes === 0) throw notFound('Pin not found');
+    if (!removePin(ctx.db, id, messageId)) throw notFound('Pin not found');
     return { ok: true };
   });
 }

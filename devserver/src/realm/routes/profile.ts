@@ -6,7 +6,7 @@ import { loadMember, requireMember } from '../access.js';
 import type { RealmContext } from '../context.js';
 import { notifyPresence } from '../realtime.js';
 import { roleIdsOf } from '../store/roles.js';
-import { findUserById, UserRow } from '../store/users.js';
+import { findUserById, OwnProfileColumn, setProfileColumn, UserRow } from '../store/users.js';
 import { readSettings } from '../store/settings.js';
 import { uploadPath } from '../store/uploads.js';
 import { readFilePart, storeUpload } from '../upload-store.js';
@@ -42,9 +42,7 @@ function publicProfile(user: UserRow) {
 
 export function registerProfileRoutes(app: FastifyInstance, ctx: RealmContext) {
   const me = (userId: number) => userView(ctx.db, loadMember(ctx.db, findUserById(ctx.db, userId)!));
-  const setColumn = (userId: number, column: 'display_name' | 'bio' | 'custom_status_text' | 'status' | 'avatar' | 'banner', value: string | null) =>
-    // The column name comes from the fixed union above, never from input.
-    ctx.db.prepare(`UPDATE users SET ${column} = ? WHERE id = ?`).run(value, userId);
+  const setColumn = (userId: number, column: OwnProfileColumn, value: string | null) => setProfileColumn(ctx.db, userId, column, value);
 
   app.get('/api/profile/me', async (request) => me(requireMember(ctx, request).user.id));
 

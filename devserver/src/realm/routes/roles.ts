@@ -1,14 +1,26 @@
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
-import { nowSeconds } from '../../shared/database.js';
+import { nowSeconds } from '../../shared/clock.js';
 import { badRequest, forbidden, notFound } from '../../shared/http-error.js';
 import { idParam, parseInput } from '../../shared/validate.js';
 import { Member, requireMember, requirePermission } from '../access.js';
 import type { RealmContext } from '../context.js';
 import { flag, fromNumber, toNumber } from '../permissions.js';
 import { disconnectUser, notifyPermissionsChanged, notifyPresence } from '../realtime.js';
-import { findRole, listRoles, publicRole, RoleRow } from '../store/roles.js';
-import { findUserById, UserRow } from '../store/users.js';
+import {
+  deleteRole,
+  findRole,
+  insertRole,
+  insertRoleCategory,
+  listRoleCategories,
+  listRoles,
+  publicRole,
+  roleIdsOf,
+  RoleRow,
+  setRolesOf,
+  updateRole,
+} from '../store/roles.js';
+import { findUserById, markBanned, markKicked, setViewAsRole, UserRow } from '../store/users.js';
 
 const bitSet = z.union([z.number().int().min(0).max(2 ** 49 - 1), z.string().regex(/^\d{1,16}$/)]).transform((value) => fromNumber(BigInt(value)));
 const color = z.string().regex(/^#[0-9a-fA-F]{6}$/).nullish();
@@ -73,13 +85,13 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     requirePermission(member, 'MANAGE_ROLES');
     const { roleId } = parseInput(viewAsBody, request.body);
     existingRole(ctx, roleId);
-    ctx.db.prepare('UPDATE users SET view_as_role_id = ? WHERE id = ?').run(roleId, member.user.id);
+    setViewAsRole(ctx.db, member.user.id, roleId);
     return { ok: true, viewAsRole: roleId };
   });
 
   app.delete('/api/roles/view-as', async (request) => {
     const member = requireMember(ctx, request);
-    ctx.db.prepare('UPDATE users SET view_as_role_id = NULL WHERE id = ?').run(member.user.id);
+    setViewAsRole(ctx.db, member.user.id, null);
     return { ok: true, viewAsRole: null };
   });
 
@@ -95,16 +107,20 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     assertCanGrant(member, body.permissions);
     const below = Math.max(1, Math.min(body.position ?? 1, topPosition(ctx, member) - 1));
     if (below >= topPosition(ctx, member)) throw forbidden('There is no room for a new role below your highest role');
-    const result = ctx.db
-      .prepare(
-        `INSERT INTO roles (name, color, permissions, position, mentionable, hoist, category_id, style_type, style_colors)
-         VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)`,
-      )
-      .run(body.name, body.color ?? null, toNumber(body.permissions ?? 0n), below, body.mentionable ?? 0, body.hoist ?? 0,
-        body.categoryId ?? null, body.style_type ?? 'solid', body.style_colors ? JSON.stringify(body.style_colors) : null);
+    const id = insertRole(ctx.db, {
+      name: body.name,
+      color: body.color ?? null,
+      permissions: toNumber(body.permissions ?? 0n),
+      position: below,
+      mentionable: body.mentionable ?? 0,
+      hoist: body.hoist ?? 0,
+      category_id: body.categoryId ?? null,
+      style_type: body.style_type ?? 'solid',
+      style_colors: body.style_colors ? JSON.stringify(body.style_colors) : null,
+    });
     notifyPermissionsChanged(ctx);
     reply.status(201);
-    return publicRole(findRole(ctx.db, Number(result.lastInsertRowid))!);
+    return publicRole(findRole(ctx.db, id)!);
   });
 
   app.put('/api/admin/roles/:id', async (request) => {
@@ -118,23 +134,17 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     if (body.position !== undefined && !role.is_default && body.position >= topPosition(ctx, member)) {
       throw forbidden('You can only place roles below your highest role');
     }
-    ctx.db
-      .prepare(
-        `UPDATE roles SET name = ?, color = ?, permissions = ?, position = ?, mentionable = ?, hoist = ?, category_id = ?, style_type = ?, style_colors = ?
-         WHERE id = ?`,
-      )
-      .run(
-        body.name ?? role.name,
-        body.color !== undefined ? body.color : role.color,
-        body.permissions !== undefined ? toNumber(body.permissions) : role.permissions,
-        role.is_default ? 0 : body.position ?? role.position,
-        body.mentionable ?? role.mentionable,
-        body.hoist ?? role.hoist,
-        body.categoryId !== undefined ? body.categoryId : role.category_id,
-        body.style_type ?? role.style_type,
-        body.style_colors !== undefined ? (body.style_colors ? JSON.stringify(body.style_colors) : null) : role.style_colors,
-        id,
-      );
+    updateRole(ctx.db, id, {
+      name: body.name ?? role.name,
+      color: body.color !== undefined ? body.color : role.color,
+      permissions: body.permissions !== undefined ? toNumber(body.permissions) : role.permissions,
+      position: role.is_default ? 0 : body.position ?? role.position,
+      mentionable: body.mentionable ?? role.mentionable,
+      hoist: body.hoist ?? role.hoist,
+      category_id: body.categoryId !== undefined ? body.categoryId : role.category_id,
+      style_type: body.style_type ?? role.style_type,
+      style_colors: body.style_colors !== undefined ? (body.style_colors ? JSON.stringify(body.style_colors) : null) : role.style_colors,
+    });
     notifyPermissionsChanged(ctx);
     return publicRole(findRole(ctx.db, id)!);
   });
@@ -146,26 +156,22 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const role = existingRole(ctx, id);
     if (role.is_default) throw badRequest('The default role cannot be deleted');
     assertCanManageRole(ctx, member, role);
-    ctx.db.transaction(() => {
-      ctx.db.prepare("DELETE FROM overwrites WHERE target_type = 'role' AND target_id = ?").run(id);
-      ctx.db.prepare('UPDATE users SET view_as_role_id = NULL WHERE view_as_role_id = ?').run(id);
-      ctx.db.prepare('DELETE FROM roles WHERE id = ?').run(id);
-    })();
+    deleteRole(ctx.db, id);
     notifyPermissionsChanged(ctx);
     return { ok: true };
   });
 
   app.get('/api/admin/role-categories', async (request) => {
     requirePermission(requireMember(ctx, request), 'MANAGE_ROLES');
-    return ctx.db.prepare('SELECT * FROM role_categories ORDER BY position, id').all();
+    return listRoleCategories(ctx.db);
   });
 
   app.post('/api/admin/role-categories', async (request, reply) => {
     requirePermission(requireMember(ctx, request), 'MANAGE_ROLES');
     const body = parseInput(categoryBody, request.body);
-    const result = ctx.db.prepare('INSERT INTO role_categories (name, position) VALUES (?, (SELECT COALESCE(MAX(position), -1) + 1 FROM role_categories))').run(body.name);
+    const category = insertRoleCategory(ctx.db, body.name);
     reply.status(201);
-    return ctx.db.prepare('SELECT * FROM role_categories WHERE id = ?').get(Number(result.lastInsertRowid));
+    return category;
   });
 
   app.put('/api/admin/users/:id/roles', async (request) => {
@@ -176,16 +182,12 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     if (!user || user.left_at !== null) throw notFound('User not found');
     const { roleIds } = parseInput(assignBody, request.body);
     const wanted = new Set(roleIds.map((roleId) => existingRole(ctx, roleId)).filter((role) => !role.is_default).map((role) => role.id));
-    const current = new Set((ctx.db.prepare('SELECT role_id FROM user_roles WHERE user_id = ?').all(id) as { role_id: number }[]).map((row) => row.role_id));
+    const current = new Set(roleIdsOf(ctx.db, id));
     // Only the roles that change hands need to be below the acting member.
     for (const roleId of [...wanted, ...current]) {
       if (wanted.has(roleId) !== current.has(roleId)) assertCanManageRole(ctx, member, findRole(ctx.db, roleId)!);
     }
-    ctx.db.transaction(() => {
-      ctx.db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(id);
-      const insert = ctx.db.prepare('INSERT INTO user_roles (user_id, role_id) VALUES (?, ?)');
-      for (const roleId of wanted) insert.run(id, roleId);
-    })();
+    setRolesOf(ctx.db, id, wanted);
     notifyPermissionsChanged(ctx);
     return { ok: true, roleIds: [...wanted] };
   });
@@ -195,10 +197,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     requirePermission(member, 'KICK_MEMBER');
     const { id } = parseInput(idParam, request.params);
     const user = targetMember(ctx, member, id);
-    ctx.db.transaction(() => {
-      ctx.db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(user.id);
-      ctx.db.prepare('UPDATE users SET left_at = ? WHERE id = ?').run(nowSeconds(), user.id);
-    })();
+    markKicked(ctx.db, user.id, nowSeconds());
     disconnectUser(ctx, user.id, 'You were kicked from this server.');
     notifyPresence(ctx);
     return { ok: true };
@@ -210,14 +209,10 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const { id } = parseInput(idParam, request.params);
     const user = targetMember(ctx, member, id);
     if (member.base & flag('ADMINISTRATOR') && !member.isOwner) {
-      const targetIsAdmin = [...ctx.db.prepare('SELECT role_id FROM user_roles WHERE user_id = ?').all(user.id) as { role_id: number }[]]
-        .some((row) => fromNumber(findRole(ctx.db, row.role_id)?.permissions) & flag('ADMINISTRATOR'));
+      const targetIsAdmin = roleIdsOf(ctx.db, user.id).some((roleId) => fromNumber(findRole(ctx.db, roleId)?.permissions) & flag('ADMINISTRATOR'));
       if (targetIsAdmin) throw forbidden('Only the owner can ban an administrator');
     }
-    ctx.db.transaction(() => {
-      ctx.db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(user.id);
-      ctx.db.prepare('UPDATE users SET banned = 1, left_at = ? WHERE id = ?').run(nowSeconds(), user.id);
-    })();
+    markBanned(ctx.db, user.id, nowSeconds());
     disconnectUser(ctx, user.id, 'You were removed from this server.');
     notifyPresence(ctx);
     return { ok: true };

@@ -1,11 +1,12 @@
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
-import { nowSeconds } from '../../shared/database.js';
+import { nowSeconds } from '../../shared/clock.js';
 import { forbidden } from '../../shared/http-error.js';
 import { parseInput } from '../../shared/validate.js';
 import { SERVER_VERSION } from '../../shared/version.js';
 import { requireMember } from '../access.js';
 import type { RealmContext } from '../context.js';
+import { insertNotificationGrant } from '../store/notification-grants.js';
 import { readSettings } from '../store/settings.js';
 
 const grantBody = z.object({
@@ -57,12 +58,13 @@ export function registerServerInfoRoutes(app: FastifyInstance, ctx: RealmContext
     if (member.user.account_type !== 'central' || String(member.user.central_user_id) !== String(body.centralUserId)) {
       throw forbidden('Grant does not belong to this account');
     }
-    ctx.db
-      .prepare(
-        `INSERT INTO notification_grants (id, user_id, central_user_id, grant_json, created_at) VALUES (?, ?, ?, ?, ?)
-         ON CONFLICT (id) DO NOTHING`,
-      )
-      .run(body.grantId, member.user.id, member.user.central_user_id, JSON.stringify(body.grant).slice(0, 8192), nowSeconds());
+    insertNotificationGrant(ctx.db, {
+      id: body.grantId,
+      userId: member.user.id,
+      centralUserId: member.user.central_user_id,
+      grantJson: JSON.stringify(body.grant).slice(0, 8192),
+      createdAt: nowSeconds(),
+    });
     return { ok: true };
   });
 }

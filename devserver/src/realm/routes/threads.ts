@@ -1,6 +1,6 @@
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
-import { nowSeconds } from '../../shared/database.js';
+import { nowSeconds } from '../../shared/clock.js';
 import { forbidden, notFound } from '../../shared/http-error.js';
 import { idParam, parseInput } from '../../shared/validate.js';
 import { canInChannel, Member, requireChannelPermission, requireMember } from '../access.js';
@@ -8,19 +8,20 @@ import type { RealmContext } from '../context.js';
 import { emitToChannelViewers } from '../realtime.js';
 import { ChannelRow, findChannel } from '../store/channels.js';
 import { findMessageRow, pageOfMessages } from '../store/messages.js';
+import {
+  deleteThread,
+  findThread,
+  findThreadOfMessage,
+  insertThread,
+  listThreads,
+  renameThread,
+  setThreadArchived,
+  threadAuthor,
+  threadMessageCount,
+  ThreadRow,
+} from '../store/threads.js';
 import { visibleChannel } from './channels.js';
 import { PAGE_SIZE } from './messages.js';
-
-interface ThreadRow {
-  id: number;
-  channel_id: number;
-  parent_message_id: number | null;
-  name: string;
-  created_by: number;
-  created_at: number;
-  archived: number;
-  last_message_at: number | null;
-}
 
 const listQuery = z.object({ channelId: z.coerce.number().int().positive(), archived: z.enum(['0', '1']).optional() });
 const createBody = z.object({
@@ -36,13 +37,10 @@ const pageQuery = z.object({
 });
 
 function threadView(ctx: RealmContext, row: ThreadRow) {
-  const author = ctx.db.prepare('SELECT username, avatar, account_type, display_name FROM users WHERE id = ?').get(row.created_by) as
-    | { username: string; avatar: string | null; account_type: string; display_name: string | null }
-    | undefined;
-  const count = ctx.db.prepare('SELECT COUNT(*) AS n FROM messages WHERE thread_id = ?').get(row.id) as { n: number };
+  const author = threadAuthor(ctx.db, row.created_by);
   return {
     ...row,
-    message_count: count.n,
+    message_count: threadMessageCount(ctx.db, row.id),
     author_username: author?.username ?? null,
     author_avatar: author?.avatar ?? null,
     author_account_type: author?.account_type ?? 'local',
@@ -52,7 +50,7 @@ function threadView(ctx: RealmContext, row: ThreadRow) {
 
 /** A thread in a channel the member can see; hidden ones answer like missing ones. */
 function visibleThread(ctx: RealmContext, member: Member, id: number): { thread: ThreadRow; channel: ChannelRow } {
-  const thread = ctx.db.prepare('SELECT * FROM threads WHERE id = ?').get(id) as ThreadRow | undefined;
+  const thread = findThread(ctx.db, id);
   const channel = thread ? findChannel(ctx.db, thread.channel_id) : undefined;
   if (!thread || !channel || !canInChannel(ctx.db, member, channel, 'VIEW_CHANNELS')) throw notFound('Thread not found');
   return { thread, channel };
@@ -70,10 +68,7 @@ export function registerThreadRoutes(app: FastifyInstance, ctx: RealmContext) {
     const query = parseInput(listQuery, request.query, 'query');
     const channel = visibleChannel(ctx, member, query.channelId);
     const archived = archivedOnly ?? (query.archived === '1' ? null : false);
-    const rows = ctx.db
-      .prepare('SELECT * FROM threads WHERE channel_id = ? AND (? IS NULL OR archived = ?) ORDER BY COALESCE(last_message_at, created_at) DESC')
-      .all(channel.id, archived === null ? null : Number(archived), Number(archived)) as ThreadRow[];
-    return rows.map((row) => threadView(ctx, row));
+    return listThreads(ctx.db, channel.id, archived).map((row) => threadView(ctx, row));
   };
   app.get('/api/threads', list(null));
   app.get('/api/threads/forum', list(null));
@@ -86,14 +81,17 @@ export function registerThreadRoutes(app: FastifyInstance, ctx: RealmContext) {
     if (body.messageId) {
       const parent = findMessageRow(ctx.db, body.messageId);
       if (!parent || parent.channel_id !== channel.id || parent.thread_id !== null || !parent.published) throw notFound('Message not found');
-      const taken = ctx.db.prepare('SELECT id FROM threads WHERE parent_message_id = ?').get(body.messageId) as { id: number } | undefined;
-      if (taken) return threadView(ctx, ctx.db.prepare('SELECT * FROM threads WHERE id = ?').get(taken.id) as ThreadRow);
+      const taken = findThreadOfMessage(ctx.db, body.messageId);
+      if (taken) return threadView(ctx, taken);
     }
-    const now = nowSeconds();
-    const result = ctx.db
-      .prepare('INSERT INTO threads (channel_id, parent_message_id, name, created_by, created_at, last_message_at) VALUES (?, ?, ?, ?, ?, ?)')
-      .run(channel.id, body.messageId ?? null, body.name, member.user.id, now, now);
-    const thread = threadView(ctx, ctx.db.prepare('SELECT * FROM threads WHERE id = ?').get(Number(result.lastInsertRowid)) as ThreadRow);
+    const created = insertThread(ctx.db, {
+      channelId: channel.id,
+      parentMessageId: body.messageId ?? null,
+      name: body.name,
+      createdBy: member.user.id,
+      createdAt: nowSeconds(),
+    });
+    const thread = threadView(ctx, created);
     if (channel.type === 'forum') emitToChannelViewers(ctx, channel.id, 'forum:created', thread);
     else emitToChannelViewers(ctx, channel.id, 'thread:created', thread);
     reply.status(201);
@@ -105,8 +103,8 @@ export function registerThreadRoutes(app: FastifyInstance, ctx: RealmContext) {
     const { id } = parseInput(idParam, request.params);
     const { thread, channel } = visibleThread(ctx, member, id);
     assertCanManageThread(ctx, member, thread, channel);
-    ctx.db.prepare('UPDATE threads SET name = ? WHERE id = ?').run(parseInput(renameBody, request.body).name, id);
-    return threadView(ctx, ctx.db.prepare('SELECT * FROM threads WHERE id = ?').get(id) as ThreadRow);
+    renameThread(ctx.db, id, parseInput(renameBody, request.body).name);
+    return threadView(ctx, findThread(ctx.db, id)!);
   });
 
   app.delete('/api/threads/:id', async (request) => {
@@ -114,19 +112,19 @@ export function registerThreadRoutes(app: FastifyInstance, ctx: RealmContext) {
     const { id } = parseInput(idParam, request.params);
     const { thread, channel } = visibleThread(ctx, member, id);
     assertCanManageThread(ctx, member, thread, channel);
-    ctx.db.prepare('DELETE FROM threads WHERE id = ?').run(id);
+    deleteThread(ctx.db, id);
     if (channel.type === 'forum') emitToChannelViewers(ctx, channel.id, 'forum:deleted', { id, channel_id: channel.id });
     return { ok: true };
   });
 
-  for (const [path, archived] of [['archive', 1], ['unarchive', 0]] as const) {
+  for (const [path, archived] of [['archive', true], ['unarchive', false]] as const) {
     app.post(`/api/threads/:id/${path}`, async (request) => {
       const member = requireMember(ctx, request);
       const { id } = parseInput(idParam, request.params);
       const { thread, channel } = visibleThread(ctx, member, id);
       assertCanManageThread(ctx, member, thread, channel);
-      ctx.db.prepare('UPDATE threads SET archived = ? WHERE id = ?').run(archived, id);
-      return threadView(ctx, ctx.db.prepare('SELECT * FROM threads WHERE id = ?').get(id) as ThreadRow);
+      setThreadArchived(ctx.db, id, archived);
+      return threadView(ctx, findThread(ctx.db, id)!);
     });
   }
 

@@ -1,16 +1,9 @@
 import type { FastifyInstance } from 'fastify';
-import type { Db } from '../../shared/database.js';
 import { requireMember, requirePermission } from '../access.js';
 import type { RealmContext } from '../context.js';
 import { onlineUsers } from '../realtime.js';
+import { rolesByUser } from '../store/roles.js';
 import { activeMembers, UserRow } from '../store/users.js';
-
-function rolesByUser(db: Db): Map<number, number[]> {
-  const rows = db.prepare('SELECT user_id, role_id FROM user_roles').all() as { user_id: number; role_id: number }[];
-  const map = new Map<number, number[]>();
-  for (const row of rows) map.set(row.user_id, [...(map.get(row.user_id) ?? []), row.role_id]);
-  return map;
-}
 
 function memberEntry(user: UserRow, roleIds: number[], online: boolean) {
   return {

@@ -7,6 +7,7 @@ import { canInChannel, memberForToken } from '../access.js';
 import type { RealmContext } from '../context.js';
 import { emitToChannelViewers, notifyPresence } from '../realtime.js';
 import { findChannel } from '../store/channels.js';
+import { findThread } from '../store/threads.js';
 import { onEvent, SocketRefusal } from './handler.js';
 import { registerMessageEvents } from './messages.js';
 import { NO_MEDIA_CAPABILITY } from '../routes/unserved.js';
@@ -25,7 +26,7 @@ function registerRoomEvents(ctx: RealmContext, socket: Socket): void {
   });
 
   onEvent(ctx, socket, 'thread:join', id, (threadId, member) => {
-    const thread = ctx.db.prepare('SELECT channel_id FROM threads WHERE id = ?').get(threadId) as { channel_id: number } | undefined;
+    const thread = findThread(ctx.db, threadId);
     const channel = thread ? findChannel(ctx.db, thread.channel_id) : undefined;
     if (!channel || !canInChannel(ctx.db, member, channel, 'VIEW_CHANNELS')) throw new SocketRefusal('Thread not found');
     for (const room of socket.rooms) if (room.startsWith('thread:')) socket.leave(room);

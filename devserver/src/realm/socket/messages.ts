@@ -1,12 +1,25 @@
 import type { Socket } from 'socket.io';
 import { z } from 'zod';
-import { nowSeconds } from '../../shared/database.js';
+import { nowSeconds } from '../../shared/clock.js';
 import { canInChannel, channelPermissions, Member } from '../access.js';
 import type { RealmContext } from '../context.js';
 import { hasPermission } from '../permissions.js';
 import { emitToChannelViewers } from '../realtime.js';
 import { ChannelRow, findChannel } from '../store/channels.js';
-import { Attachment, findMessageRow, insertMessage, messageJson, MessageRow, reactionsOf } from '../store/messages.js';
+import {
+  addReaction,
+  Attachment,
+  deleteMessage,
+  editMessageContent,
+  findMessageRow,
+  insertMessage,
+  lastPostAt,
+  messageJson,
+  MessageRow,
+  reactionsOf,
+  removeReaction,
+} from '../store/messages.js';
+import { findThread, touchThread } from '../store/threads.js';
 import { findUploadByUrl } from '../store/uploads.js';
 import { onEvent, SocketRefusal } from './handler.js';
 
@@ -65,10 +78,8 @@ function announce(ctx: RealmContext, row: MessageRow, event: string, payload: un
 
 function checkSlowmode(ctx: RealmContext, member: Member, channel: ChannelRow, now: number): void {
   if (channel.slowmode <= 0 || hasPermission(channelPermissions(ctx.db, member, channel), 'BYPASS_SLOWMODE')) return;
-  const last = ctx.db
-    .prepare('SELECT MAX(created_at) AS at FROM messages WHERE channel_id = ? AND user_id = ?')
-    .get(channel.id, member.user.id) as { at: number | null };
-  if (last.at !== null && now - last.at < channel.slowmode) refuse(`Slow mode is on: wait ${channel.slowmode - (now - last.at)}s`);
+  const last = lastPostAt(ctx.db, channel.id, member.user.id);
+  if (last !== null && now - last < channel.slowmode) refuse(`Slow mode is on: wait ${channel.slowmode - (now - last)}s`);
 }
 
 export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
@@ -82,9 +93,7 @@ export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
     }
     const threadId = payload.threadId ?? null;
     if (threadId !== null) {
-      const thread = ctx.db.prepare('SELECT channel_id, archived FROM threads WHERE id = ?').get(threadId) as
-        | { channel_id: number; archived: number }
-        | undefined;
+      const thread = findThread(ctx.db, threadId);
       if (!thread || thread.channel_id !== channel.id) refuse('Thread not found');
       if (thread!.archived) refuse('Thread is archived');
       if (!canInChannel(ctx.db, member, channel, 'SEND_MESSAGES_IN_THREADS')) refuse('Missing permission: SEND_MESSAGES_IN_THREADS');
@@ -119,7 +128,7 @@ export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
       ctx.io?.to(`user:${member.user.id}`).emit('message:scheduled', message);
       return { ok: true, message };
     }
-    if (threadId !== null) ctx.db.prepare('UPDATE threads SET last_message_at = ? WHERE id = ?').run(now, threadId);
+    if (threadId !== null) touchThread(ctx.db, threadId, now);
     emitToChannelViewers(ctx, channel.id, 'message:new', message);
     return { ok: true, message };
   });
@@ -127,7 +136,7 @@ export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
   onEvent(ctx, socket, 'message:edit', editSchema, (payload, member) => {
     const { row } = visibleMessage(ctx, member, payload.messageId);
     if (row.user_id !== member.user.id) refuse('You can only edit your own messages');
-    ctx.db.prepare('UPDATE messages SET content = ?, edited = 1 WHERE id = ?').run(payload.content, row.id);
+    editMessageContent(ctx.db, row.id, payload.content);
     const update = { messageId: row.id, channelId: row.channel_id, threadId: row.thread_id, content: payload.content, embeds_enabled: row.embeds_enabled };
     announce(ctx, row, 'message:edited', update);
     return { ok: true };
@@ -138,7 +147,7 @@ export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
     if (row.user_id !== member.user.id && !canInChannel(ctx.db, member, channel, 'MANAGE_MESSAGES')) {
       refuse('Missing permission: MANAGE_MESSAGES');
     }
-    ctx.db.prepare('DELETE FROM messages WHERE id = ?').run(row.id);
+    deleteMessage(ctx.db, row.id);
     announce(ctx, row, 'message:deleted', { messageId: row.id, channelId: row.channel_id, threadId: row.thread_id });
     return { ok: true };
   });
@@ -146,12 +155,9 @@ export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
   onEvent(ctx, socket, 'message:react', reactSchema, (payload, member) => {
     const { row, channel } = visibleMessage(ctx, member, payload.messageId);
     if (!row.published) refuse('Message is not published yet');
-    const removed = ctx.db
-      .prepare('DELETE FROM reactions WHERE message_id = ? AND user_id = ? AND emoji = ?')
-      .run(row.id, member.user.id, payload.emoji);
-    if (removed.changes === 0) {
+    if (!removeReaction(ctx.db, row.id, member.user.id, payload.emoji)) {
       if (!canInChannel(ctx.db, member, channel, 'ADD_REACTIONS')) refuse('Missing permission: ADD_REACTIONS');
-      ctx.db.prepare('INSERT INTO reactions (message_id, user_id, emoji, created_at) VALUES (?, ?, ?, ?)').run(row.id, member.user.id, payload.emoji, nowSeconds());
+      addReaction(ctx.db, row.id, member.user.id, payload.emoji, nowSeconds());
     }
     const update = { messageId: row.id, channelId: row.channel_id, threadId: row.thread_id, reactions: reactionsOf(ctx.db, row.id) };
     emitToChannelViewers(ctx, row.channel_id, 'message:reaction:update', update);

@@ -1,4 +1,4 @@
-import type { Db } from '../../shared/database.js';
+import type { Db } from '../../shared/store/database.js';
 import { fromNumber, Overwrite, toNumber } from '../permissions.js';
 
 export const CHANNEL_TYPES = ['basic', 'media', 'voice', 'announcement', 'forum', 'theater', 'rules'] as const;
@@ -83,4 +83,82 @@ export function replaceOverwrites(db: Db, scope: OverwriteScope, scopeId: number
 
 export function publicOverwrites(entries: Overwrite[]) {
   return entries.map((entry) => ({ target_type: entry.target_type, target_id: entry.target_id, allow: toNumber(entry.allow), deny: toNumber(entry.deny) }));
+}
+
+/** Adds a category after the last one; returns its id. */
+export function insertCategory(db: Db, name: string): number {
+  const position = (db.prepare('SELECT COALESCE(MAX(position), -1) + 1 AS next FROM categories').get() as { next: number }).next;
+  return Number(db.prepare('INSERT INTO categories (name, position) VALUES (?, ?)').run(name, position).lastInsertRowid);
+}
+
+export function updateCategory(db: Db, id: number, name: string, position: number): void {
+  db.prepare('UPDATE categories SET name = ?, position = ? WHERE id = ?').run(name, position, id);
+}
+
+/** Deletes the category and its overwrites; its channels stay, outside any category. */
+export function deleteCategory(db: Db, id: number): void {
+  db.transaction(() => {
+    db.prepare("DELETE FROM overwrites WHERE scope_type = 'category' AND scope_id = ?").run(id);
+    db.prepare('UPDATE channels SET category_id = NULL WHERE category_id = ?').run(id);
+    db.prepare('DELETE FROM categories WHERE id = ?').run(id);
+  })();
+}
+
+export interface NewChannel {
+  name: string;
+  description: string;
+  type: ChannelType;
+  categoryId: number | null;
+  settings: string;
+  createdAt: number;
+}
+
+/** Adds a channel after the last one; returns its id. */
+export function insertChannel(db: Db, channel: NewChannel): number {
+  const position = (db.prepare('SELECT COALESCE(MAX(position), -1) + 1 AS next FROM channels').get() as { next: number }).next;
+  const result = db
+    .prepare('INSERT INTO channels (name, description, type, category_id, position, settings, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)')
+    .run(channel.name, channel.description, channel.type, channel.categoryId, position, channel.settings, channel.createdAt);
+  return Number(result.lastInsertRowid);
+}
+
+/** Stores every editable column of the channel as given. */
+export function updateChannel(db: Db, channel: Omit<ChannelRow, 'created_at'>): void {
+  db.prepare(
+    `UPDATE channels SET name = ?, description = ?, type = ?, category_id = ?, position = ?, nsfw = ?, slowmode = ?, settings = ? WHERE id = ?`,
+  ).run(
+    channel.name,
+    channel.description,
+    channel.type,
+    channel.category_id,
+    channel.position,
+    channel.nsfw,
+    channel.slowmode,
+    channel.settings,
+    channel.id,
+  );
+}
+
+export function updateChannelSettings(db: Db, id: number, slowmode: number, nsfw: number, settings: string): void {
+  db.prepare('UPDATE channels SET slowmode = ?, nsfw = ?, settings = ? WHERE id = ?').run(slowmode, nsfw, settings, id);
+}
+
+/** Deletes the channel with its overwrites. */
+export function deleteChannel(db: Db, id: number): void {
+  db.transaction(() => {
+    db.prepare("DELETE FROM overwrites WHERE scope_type = 'channel' AND scope_id = ?").run(id);
+    db.prepare('DELETE FROM channels WHERE id = ?').run(id);
+  })();
+}
+
+/** Copies the channel, overwrites included, to the position after it; returns the copy's id. */
+export function duplicateChannel(db: Db, channel: ChannelRow, now: number): number {
+  return db.transaction(() => {
+    const result = db
+      .prepare('INSERT INTO channels (name, description, type, category_id, position, nsfw, slowmode, settings, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)')
+      .run(channel.name, channel.description, channel.type, channel.category_id, channel.position + 1, channel.nsfw, channel.slowmode, channel.settings, now);
+    const copy = Number(result.lastInsertRowid);
+    replaceOverwrites(db, 'channel', copy, readOverwrites(db, 'channel', channel.id));
+    return copy;
+  })();
 }

@@ -1,4 +1,4 @@
-import type { Db } from '../../shared/database.js';
+import type { Db } from '../../shared/store/database.js';
 
 export interface Attachment {
   url: string;
@@ -227,4 +227,26 @@ export function publishDueMessages(db: Db, now: number): number[] {
     for (const { id } of due) publish.run(id);
     return due.map(({ id }) => id);
   })();
+}
+
+/** When the user last posted in the channel, for slow mode; null when never. */
+export function lastPostAt(db: Db, channelId: number, userId: number): number | null {
+  return (db.prepare('SELECT MAX(created_at) AS at FROM messages WHERE channel_id = ? AND user_id = ?').get(channelId, userId) as { at: number | null }).at;
+}
+
+export function editMessageContent(db: Db, id: number, content: string): void {
+  db.prepare('UPDATE messages SET content = ?, edited = 1 WHERE id = ?').run(content, id);
+}
+
+export function deleteMessage(db: Db, id: number): void {
+  db.prepare('DELETE FROM messages WHERE id = ?').run(id);
+}
+
+/** Removes the user's reaction with this emoji; false when there was none. */
+export function removeReaction(db: Db, messageId: number, userId: number, emoji: string): boolean {
+  return db.prepare('DELETE FROM reactions WHERE message_id = ? AND user_id = ? AND emoji = ?').run(messageId, userId, emoji).changes > 0;
+}
+
+export function addReaction(db: Db, messageId: number, userId: number, emoji: string, now: number): void {
+  db.prepare('INSERT INTO reactions (message_id, user_id, emoji, created_at) VALUES (?, ?, ?, ?)').run(messageId, userId, emoji, now);
 }

@@ -1,5 +1,5 @@
 import { createHash, randomBytes, timingSafeEqual } from 'node:crypto';
-import type { Db } from '../../shared/database.js';
+import type { Db } from '../../shared/store/database.js';
 
 const KEY = 'owner_setup_token_hash';
 const hash = (token: string) => createHash('sha256').update(token, 'utf8').digest();
@@ -28,4 +28,12 @@ export function matchesOwnerSetupToken(db: Db, token: string): boolean {
 
 export function consumeOwnerSetupToken(db: Db): void {
   db.prepare('DELETE FROM settings WHERE key = ?').run(KEY);
+}
+
+/** Makes the user the owner and uses up the setup token, together. */
+export function claimOwnership(db: Db, userId: number): void {
+  db.transaction(() => {
+    db.prepare('UPDATE users SET is_owner = 1 WHERE id = ?').run(userId);
+    consumeOwnerSetupToken(db);
+  })();
 }

@@ -1,4 +1,4 @@
-import type { Db } from '../../shared/database.js';
+import type { Db } from '../../shared/store/database.js';
 import { fromNumber } from '../permissions.js';
 
 export interface RoleRow {
@@ -55,4 +55,60 @@ export function publicRole(row: RoleRow) {
     style_type: row.style_type,
     style_colors: styleColors,
   };
+}
+
+/** Every member's role ids, by user id. */
+export function rolesByUser(db: Db): Map<number, number[]> {
+  const rows = db.prepare('SELECT user_id, role_id FROM user_roles').all() as { user_id: number; role_id: number }[];
+  const map = new Map<number, number[]>();
+  for (const row of rows) map.set(row.user_id, [...(map.get(row.user_id) ?? []), row.role_id]);
+  return map;
+}
+
+/** The columns a role is created or edited with. */
+export type RoleFields = Pick<RoleRow, 'name' | 'color' | 'permissions' | 'position' | 'mentionable' | 'hoist' | 'category_id' | 'style_type' | 'style_colors'>;
+
+export function insertRole(db: Db, role: RoleFields): number {
+  const result = db
+    .prepare(
+      `INSERT INTO roles (name, color, permissions, position, mentionable, hoist, category_id, style_type, style_colors)
+       VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+    )
+    .run(role.name, role.color, role.permissions, role.position, role.mentionable, role.hoist, role.category_id, role.style_type, role.style_colors);
+  return Number(result.lastInsertRowid);
+}
+
+export function updateRole(db: Db, id: number, role: RoleFields): void {
+  db.prepare(
+    `UPDATE roles SET name = ?, color = ?, permissions = ?, position = ?, mentionable = ?, hoist = ?, category_id = ?, style_type = ?, style_colors = ?
+     WHERE id = ?`,
+  ).run(role.name, role.color, role.permissions, role.position, role.mentionable, role.hoist, role.category_id, role.style_type, role.style_colors, id);
+}
+
+/** Deletes the role with its overwrites; members viewing the realm as it see it as themselves again. */
+export function deleteRole(db: Db, id: number): void {
+  db.transaction(() => {
+    db.prepare("DELETE FROM overwrites WHERE target_type = 'role' AND target_id = ?").run(id);
+    db.prepare('UPDATE users SET view_as_role_id = NULL WHERE view_as_role_id = ?').run(id);
+    db.prepare('DELETE FROM roles WHERE id = ?').run(id);
+  })();
+}
+
+/** Gives the user exactly these roles. */
+export function setRolesOf(db: Db, userId: number, roleIds: Iterable<number>): void {
+  db.transaction(() => {
+    db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(userId);
+    const insert = db.prepare('INSERT INTO user_roles (user_id, role_id) VALUES (?, ?)');
+    for (const roleId of roleIds) insert.run(userId, roleId);
+  })();
+}
+
+export function listRoleCategories(db: Db): unknown[] {
+  return db.prepare('SELECT * FROM role_categories ORDER BY position, id').all();
+}
+
+/** Adds a role category after the last one and returns it. */
+export function insertRoleCategory(db: Db, name: string): unknown {
+  const result = db.prepare('INSERT INTO role_categories (name, position) VALUES (?, (SELECT COALESCE(MAX(position), -1) + 1 FROM role_categories))').run(name);
+  return db.prepare('SELECT * FROM role_categories WHERE id = ?').get(Number(result.lastInsertRowid));
 }

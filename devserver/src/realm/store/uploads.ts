@@ -1,4 +1,4 @@
-import type { Db } from '../../shared/database.js';
+import type { Db } from '../../shared/store/database.js';
 
 export const UPLOAD_FOLDERS = ['chat', 'avatars', 'banners', 'server'] as const;
 export type UploadFolder = (typeof UPLOAD_FOLDERS)[number];
@@ -27,4 +27,21 @@ export function findUploadByUrl(db: Db, url: string): UploadRow | undefined {
 export function findUpload(db: Db, folder: string, storedName: string): UploadRow | undefined {
   if (!STORED_NAME_PATTERN.test(storedName)) return undefined;
   return db.prepare('SELECT * FROM uploads WHERE folder = ? AND stored_name = ?').get(folder, storedName) as UploadRow | undefined;
+}
+
+export interface NewUpload {
+  userId: number;
+  folder: UploadFolder;
+  storedName: string;
+  originalName: string;
+  mime: string;
+  size: number;
+  createdAt: number;
+}
+
+export function insertUpload(db: Db, upload: NewUpload): UploadRow {
+  const result = db
+    .prepare('INSERT INTO uploads (user_id, folder, stored_name, original_name, mime, size, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)')
+    .run(upload.userId, upload.folder, upload.storedName, upload.originalName, upload.mime, upload.size, upload.createdAt);
+  return db.prepare('SELECT * FROM uploads WHERE id = ?').get(Number(result.lastInsertRowid)) as UploadRow;
 }

@@ -1,4 +1,4 @@
-import type { Db } from '../../shared/database.js';
+import type { Db } from '../../shared/store/database.js';
 import type { ProfileColumns } from '../../shared/profile-columns.js';
 
 export interface UserRow extends ProfileColumns {
@@ -61,4 +61,46 @@ export function freeUsername(db: Db, wanted: string, suffix: string): string {
   if (!findUserByName(db, wanted)) return wanted;
   const candidate = `${wanted.slice(0, 32 - suffix.length - 1)}_${suffix}`;
   return findUserByName(db, candidate) ? `user_${suffix}`.slice(0, 32) : candidate;
+}
+
+/** Profile columns a member sets on their own. */
+export type OwnProfileColumn = 'display_name' | 'bio' | 'custom_status_text' | 'status' | 'avatar' | 'banner';
+
+export function setProfileColumn(db: Db, userId: number, column: OwnProfileColumn, value: string | null): void {
+  // The column name comes from the fixed union above, never from input.
+  db.prepare(`UPDATE users SET ${column} = ? WHERE id = ?`).run(value, userId);
+}
+
+/** A member who left comes back as they were, minus the roles they had. */
+export function markRejoined(db: Db, userId: number): void {
+  db.prepare('UPDATE users SET left_at = NULL WHERE id = ?').run(userId);
+}
+
+/** Takes away the member's roles and marks them gone from `now`. */
+export function markLeft(db: Db, userId: number, now: number): void {
+  db.transaction(() => {
+    db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(userId);
+    db.prepare('UPDATE users SET left_at = ?, view_as_role_id = NULL WHERE id = ?').run(now, userId);
+  })();
+}
+
+/** The role the user previews the realm as; null to see it as themselves. */
+export function setViewAsRole(db: Db, userId: number, roleId: number | null): void {
+  db.prepare('UPDATE users SET view_as_role_id = ? WHERE id = ?').run(roleId, userId);
+}
+
+/** Takes away the member's roles and marks them gone; they may join again. */
+export function markKicked(db: Db, userId: number, now: number): void {
+  db.transaction(() => {
+    db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(userId);
+    db.prepare('UPDATE users SET left_at = ? WHERE id = ?').run(now, userId);
+  })();
+}
+
+/** Takes away the member's roles and marks them gone and banned. */
+export function markBanned(db: Db, userId: number, now: number): void {
+  db.transaction(() => {
+    db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(userId);
+    db.prepare('UPDATE users SET banned = 1, left_at = ? WHERE id = ?').run(now, userId);
+  })();
 }

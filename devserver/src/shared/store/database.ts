@@ -23,4 +23,10 @@ export function openDatabase(path: string, migrations: Migration[]): Db {
   return db;
 }
 
-export const nowSeconds = () => Math.floor(Date.now() / 1000);
+/**
+ * Runs `work` as one transaction: all of its statements apply, or none when it throws. For work
+ * that mixes statements of several store modules; a single module wraps its own.
+ */
+export function inTransaction<T>(db: Db, work: () => T): T {
+  return db.transaction(work)();
+}

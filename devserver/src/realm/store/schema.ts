@@ -1,4 +1,4 @@
-import type { Migration } from '../shared/database.js';
+import type { Migration } from '../../shared/store/database.js';
 
 export const realmMigrations: Migration[] = [
   (db) => {

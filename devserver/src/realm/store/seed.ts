@@ -1,13 +1,13 @@
 import { randomBytes } from 'node:crypto';
-import type { Db } from '../shared/database.js';
-import { nowSeconds } from '../shared/database.js';
-import { hashPassword } from '../shared/passwords.js';
-import { flag, flags, toNumber } from './permissions.js';
-import { replaceOverwrites } from './store/channels.js';
-import { insertMessage } from './store/messages.js';
-import { createOwnerSetupToken } from './store/owner-setup.js';
-import { writeSettings } from './store/settings.js';
-import { insertUser } from './store/users.js';
+import type { Db } from '../../shared/store/database.js';
+import { nowSeconds } from '../../shared/clock.js';
+import { hashPassword } from '../../shared/passwords.js';
+import { flag, flags, toNumber } from '../permissions.js';
+import { replaceOverwrites } from './channels.js';
+import { insertMessage } from './messages.js';
+import { createOwnerSetupToken } from './owner-setup.js';
+import { writeSettings } from './settings.js';
+import { insertUser } from './users.js';
 
 export const MEMBER_PERMISSIONS = flags(
   'VIEW_CHANNELS', 'READ_CHAT_HISTORY', 'SEND_MESSAGES', 'SEND_MESSAGES_IN_THREADS', 'SEND_MESSAGES_IN_POSTS',
