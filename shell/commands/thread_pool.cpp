@@ -1,13 +1,13 @@
 #include "shell/commands/thread_pool.hpp"
 
-#include <pthread.h>
-
 namespace wrenhold::shell {
 
-ThreadPool::ThreadPool(unsigned threads) {
+ThreadPool::ThreadPool(unsigned threads, std::function<void()> on_worker_start) {
     for (unsigned i = 0; i < threads; ++i) {
-        threads_.emplace_back([this] {
-            pthread_setname_np(pthread_self(), "command-worker");
+        threads_.emplace_back([this, on_worker_start] {
+            if (on_worker_start) {
+                on_worker_start();
+            }
             work();
         });
     }
