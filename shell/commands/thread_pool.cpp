@@ -1,13 +1,13 @@
 #include "shell/commands/thread_pool.hpp"
 
+#include "wrenhold/platform/thread_name.hpp"
+
 namespace wrenhold::shell {
 
-ThreadPool::ThreadPool(unsigned threads, std::function<void()> on_worker_start) {
+ThreadPool::ThreadPool(unsigned threads) {
     for (unsigned i = 0; i < threads; ++i) {
-        threads_.emplace_back([this, on_worker_start] {
-            if (on_worker_start) {
-                on_worker_start();
-            }
+        threads_.emplace_back([this] {
+            platform::name_this_thread("command-worker");
             work();
         });
     }

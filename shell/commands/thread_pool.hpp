@@ -13,8 +13,7 @@ namespace wrenhold::shell {
 // Blocking workers for commands that wait on scripts and probes.
 class ThreadPool final : public WorkerPool {
 public:
-    // on_worker_start runs first on each worker thread, to name it after its job.
-    explicit ThreadPool(unsigned threads = 4, std::function<void()> on_worker_start = {});
+    explicit ThreadPool(unsigned threads = 4);
     ~ThreadPool() override;
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;

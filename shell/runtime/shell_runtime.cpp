@@ -12,8 +12,7 @@ Result<std::unique_ptr<ShellRuntime>> ShellRuntime::create(platform::Services pl
     if (!state) {
         return state.error();
     }
-    return std::unique_ptr<ShellRuntime>(
-        new ShellRuntime(std::move(*state), platform, windows, std::move(options)));
+    return std::unique_ptr<ShellRuntime>(new ShellRuntime(std::move(*state), platform, windows, options));
 }
 
 ShellRuntime::ShellRuntime(std::unique_ptr<AppState> state, platform::Services platform,
@@ -21,7 +20,7 @@ ShellRuntime::ShellRuntime(std::unique_ptr<AppState> state, platform::Services p
     : state_(std::move(state)),
       context_{*state_, windows, platform, cleanup_, options.honour_test_switches},
       table_(build_command_table(context_)),
-      workers_(options.worker_threads, std::move(options.on_worker_start)) {}
+      workers_(options.worker_threads) {}
 
 ShellRuntime::~ShellRuntime() { workers_.wait_idle(); }
 

@@ -24,8 +24,6 @@ public:
         // Test switches from the environment; only the command host honours them.
         bool honour_test_switches = false;
         unsigned worker_threads = 4;
-        // Runs first on each worker thread, to name it after its job.
-        std::function<void()> on_worker_start;
     };
 
     // The setup step: finds and loads the settings and creates AppState.

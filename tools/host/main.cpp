@@ -34,7 +34,7 @@ int main() {
 
     shell::ShellRuntime::Options options;
     options.honour_test_switches = true;
-    auto runtime = shell::ShellRuntime::create(system.services(), windows, std::move(options));
+    auto runtime = shell::ShellRuntime::create(system.services(), windows, options);
     if (!runtime) {
         std::cerr << shell::kFatalRunMessage << ": " << runtime.error().message << '\n';
         return 1;
