@@ -2,6 +2,7 @@
 #include <system_error>
 
 #include "appaudio/helper_search.hpp"
+#include "wrenhold/platform/executable_path.hpp"
 
 namespace wrenhold::appaudio {
 
@@ -9,13 +10,12 @@ HelperProfile running_helper_profile() { return linux_helper_profile(); }
 
 SearchFolders running_search_folders() {
     SearchFolders folders;
-    std::error_code error;
-    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
+    if (auto executable = platform::current_executable_path()) {
         // An installed shell keeps its resources beside the executable.
-        folders.resources = executable.parent_path();
-        folders.executable = executable.parent_path();
+        folders.resources = executable->parent_path();
+        folders.executable = executable->parent_path();
     }
+    std::error_code error;
     auto working = std::filesystem::current_path(error);
     if (!error) {
         folders.working = working;

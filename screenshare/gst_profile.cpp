@@ -1,5 +1,7 @@
 #include "screenshare/gst_profile.hpp"
 
+#include "wrenhold/platform/detect.hpp"
+
 namespace wrenhold::screenshare {
 
 const GstProfile& windows_profile() {
@@ -72,15 +74,21 @@ const GstProfile& linux_profile() {
     return profile;
 }
 
+const GstProfile& profile_for(platform::Platform target) {
+    switch (target) {
+        case platform::Platform::Windows:
+            return windows_profile();
+        case platform::Platform::Linux:
+            return linux_profile();
+    }
+    return linux_profile();
+}
+
 const GstProfile& select_profile(const platform::Environment& environment, bool honour_test_switches) {
     if (honour_test_switches && environment.get("WRENHOLD_PLATFORM_PROFILE") == "windows") {
         return windows_profile();
     }
-#ifdef _WIN32
-    return windows_profile();
-#else
-    return linux_profile();
-#endif
+    return profile_for(platform::kPlatform);
 }
 
 std::string encoder_alternatives(const GstProfile& profile) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "wrenhold/platform/detect.hpp"
 #include "wrenhold/platform/system.hpp"
 
 namespace wrenhold::screenshare {
@@ -52,6 +53,8 @@ struct GstProfile {
 
 const GstProfile& windows_profile();
 const GstProfile& linux_profile();
+// The profile of a platform's GStreamer build.
+const GstProfile& profile_for(platform::Platform target);
 
 // The running platform's profile. Where test switches are honoured (the
 // command host), WRENHOLD_PLATFORM_PROFILE=windows selects the Windows one so

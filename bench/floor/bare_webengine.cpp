@@ -17,7 +17,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     wrenhold::shell::AssetTable assets(wrenhold::shell::embedded_assets());
     QWebEngineProfile profile(QStringLiteral("bare"));
-    wrenhold::qt::AssetSchemeHandler handler(assets, &app);
+    wrenhold::qt::AssetSchemeHandler handler(
+        [&assets](std::string_view path) -> std::optional<wrenhold::platform::PageAsset> {
+            const auto* asset = assets.resolve(path);
+            if (asset == nullptr) return std::nullopt;
+            return wrenhold::platform::PageAsset{asset->mime_type, asset->bytes};
+        },
+        &app);
     profile.installUrlSchemeHandler(wrenhold::qt::kAssetScheme, &handler);
     QWebEngineView view;
     view.setPage(new QWebEnginePage(&profile, &view));

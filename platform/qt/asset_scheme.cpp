@@ -22,8 +22,8 @@ void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         return;
     }
     const QByteArray path = url.path(QUrl::FullyDecoded).toUtf8();
-    const shell::Asset* asset = assets_.resolve(std::string_view(path.constData(), path.size()));
-    if (asset == nullptr) {
+    const auto asset = assets_(std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
+    if (!asset) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }

@@ -2,7 +2,7 @@
 
 #include <QWebEngineUrlSchemeHandler>
 
-#include "shell/assets/asset_table.hpp"
+#include "wrenhold/platform/desktop_app.hpp"
 
 namespace wrenhold::qt {
 
@@ -12,17 +12,17 @@ inline constexpr const char* kAssetHost = "app";
 // Registers the scheme with the engine; must run before the application object exists.
 void register_asset_scheme();
 
-// Serves the embedded web client under wrenhold://app/.
+// Serves the program's embedded pages under wrenhold://app/.
 class AssetSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
-    AssetSchemeHandler(const shell::AssetTable& assets, QObject* parent)
-        : QWebEngineUrlSchemeHandler(parent), assets_(assets) {}
+    AssetSchemeHandler(platform::AssetLookup assets, QObject* parent)
+        : QWebEngineUrlSchemeHandler(parent), assets_(std::move(assets)) {}
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
-    const shell::AssetTable& assets_;
+    platform::AssetLookup assets_;
 };
 
 }  // namespace wrenhold::qt

@@ -13,12 +13,12 @@ namespace {
 constexpr char kHandOver[] = "show\n";
 }
 
-QString SingleInstance::default_socket_path() {
+QString SingleInstance::default_socket_path(const QString& identifier) {
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty() || !QDir(runtime).exists()) {
-        return QDir::temp().filePath(QStringLiteral("app.wrenhold.desktop-%1.instance").arg(::getuid()));
+        return QDir::temp().filePath(QStringLiteral("%1-%2.instance").arg(identifier).arg(::getuid()));
     }
-    return QDir(runtime).filePath(QStringLiteral("app.wrenhold.desktop.instance"));
+    return QDir(runtime).filePath(identifier + QStringLiteral(".instance"));
 }
 
 bool SingleInstance::hand_over_to_running_instance() {

@@ -14,9 +14,9 @@ public:
     explicit SingleInstance(QString socket_path, QObject* parent = nullptr)
         : QObject(parent), socket_path_(std::move(socket_path)) {}
 
-    // The socket for this user: $XDG_RUNTIME_DIR, else the temporary folder
-    // with the user id in the name.
-    static QString default_socket_path();
+    // The socket of the program named identifier for this user:
+    // $XDG_RUNTIME_DIR, else the temporary folder with the user id in the name.
+    static QString default_socket_path(const QString& identifier);
 
     // True when a running instance accepted the hand-over.
     bool hand_over_to_running_instance();

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "wrenhold/platform/desktop_app.hpp"
+
 namespace wrenhold::qt {
 
 // The tray icon and its menu. Either mouse button opens the menu.
@@ -16,7 +18,8 @@ class Tray : public QObject {
 public:
     using Actions = std::map<std::string, std::function<void()>>;  // by item id
 
-    Tray(const QIcon& icon, Actions actions, QObject* parent = nullptr);
+    // Each menu item of spec runs the action under its id.
+    Tray(const QIcon& icon, const platform::TraySpec& spec, Actions actions, QObject* parent = nullptr);
 
     // Runs a menu item as if it had been chosen; false for an unknown id.
     bool trigger(const std::string& item_id);

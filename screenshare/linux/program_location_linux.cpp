@@ -1,10 +1,10 @@
 #include "screenshare/program_location.hpp"
-#include "wrenhold/posix/executable_path.hpp"
+#include "wrenhold/platform/executable_path.hpp"
 
 namespace wrenhold::screenshare {
 
 std::optional<std::filesystem::path> program_directory() {
-    auto self = posix::current_executable_path();
+    auto self = platform::current_executable_path();
     if (!self || !self->has_parent_path()) {
         return std::nullopt;
     }

@@ -6,21 +6,13 @@
 #include <vector>
 
 #include "shell/state/app_state.hpp"
-#include "wrenhold/platform/process.hpp"
-#include "wrenhold/platform/system.hpp"
+#include "wrenhold/platform/services.hpp"
 #include "wrenhold/platform/window_shell.hpp"
 
 namespace wrenhold::shell {
 
 // The operating-system services a platform backend provides to the core.
-struct PlatformServices {
-    platform::ProcessLauncher& processes;
-    platform::KnownFolders& folders;
-    platform::StartupRegistration& startup;
-    platform::LinkOpener& links;
-    platform::Environment& environment;
-    platform::Clock& clock;
-};
+using PlatformServices = platform::Services;
 
 // Steps run before the process quits, in registration order. Subsystems that
 // own child processes add theirs; each step waits for its work to finish.

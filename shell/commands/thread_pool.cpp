@@ -1,13 +1,13 @@
 #include "shell/commands/thread_pool.hpp"
 
-#include <pthread.h>
+#include "wrenhold/platform/thread_name.hpp"
 
 namespace wrenhold::shell {
 
 ThreadPool::ThreadPool(unsigned threads) {
     for (unsigned i = 0; i < threads; ++i) {
         threads_.emplace_back([this] {
-            pthread_setname_np(pthread_self(), "command-worker");
+            platform::name_this_thread("command-worker");
             work();
         });
     }

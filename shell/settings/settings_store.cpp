@@ -6,8 +6,9 @@
 
 namespace wrenhold::shell {
 
-SettingsStore::SettingsStore(std::filesystem::path path, DesktopSettings initial, AtomicFileWriter writer)
-    : path_(std::move(path)), writer_(std::move(writer)), settings_(std::move(initial)) {}
+SettingsStore::SettingsStore(std::filesystem::path path, DesktopSettings initial,
+                             const platform::FileReplacer& files)
+    : path_(std::move(path)), files_(files), settings_(std::move(initial)) {}
 
 DesktopSettings SettingsStore::load(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -44,7 +45,7 @@ void SettingsStore::save() {
     std::lock_guard lock(mutex_);
     std::error_code ignored;
     std::filesystem::create_directories(path_.parent_path(), ignored);
-    last_save_ = writer_.write(path_, serialize_desktop_settings(settings_));
+    last_save_ = files_.replace(path_, serialize_desktop_settings(settings_));
 }
 
 }  // namespace wrenhold::shell

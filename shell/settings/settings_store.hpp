@@ -4,8 +4,8 @@
 #include <functional>
 #include <mutex>
 
-#include "shell/settings/atomic_file.hpp"
 #include "shell/settings/desktop_settings.hpp"
+#include "wrenhold/platform/file_replacer.hpp"
 
 namespace wrenhold::shell {
 
@@ -14,7 +14,8 @@ namespace wrenhold::shell {
 // failure is ignored because the in-memory record stays authoritative.
 class SettingsStore {
 public:
-    SettingsStore(std::filesystem::path path, DesktopSettings initial, AtomicFileWriter writer = {});
+    SettingsStore(std::filesystem::path path, DesktopSettings initial,
+                  const platform::FileReplacer& files = platform::system_file_replacer());
 
     // Loads the file at path; missing or damaged files give the defaults.
     static DesktopSettings load(const std::filesystem::path& path);
@@ -39,7 +40,7 @@ private:
     void save();
 
     std::filesystem::path path_;
-    AtomicFileWriter writer_;
+    const platform::FileReplacer& files_;
     mutable std::mutex mutex_;
     DesktopSettings settings_;
     Status last_save_ = Ok{};

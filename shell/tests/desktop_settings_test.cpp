@@ -5,6 +5,7 @@
 
 #include "shell/settings/settings_store.hpp"
 #include "shell/tests/fakes.hpp"
+#include "wrenhold/posix/atomic_file_replacer.hpp"
 
 namespace wrenhold::shell {
 namespace {
@@ -108,13 +109,13 @@ TEST(SettingsStoreTest, SaveFailingHalfwayLeavesTheOldFileWholeAndNoLeftovers) {
     auto path = dir.path() / "desktop-settings.json";
     DesktopSettings old_settings;
     old_settings.update_channel = "old";
-    ASSERT_TRUE(AtomicFileWriter().write(path, serialize_desktop_settings(old_settings)));
+    ASSERT_TRUE(posix::AtomicFileReplacer().replace(path, serialize_desktop_settings(old_settings)));
     const auto old_bytes = read_file(path);
 
     // Writes the first half of the file, then reports a full disk.
-    AtomicFileWriter failing([](int fd, std::string_view bytes) -> Status {
+    posix::AtomicFileReplacer failing([](int fd, std::string_view bytes) -> Status {
         auto first_half = bytes.substr(0, bytes.size() / 2);
-        if (auto written = AtomicFileWriter::write_all(fd, first_half); !written) return written;
+        if (auto written = posix::AtomicFileReplacer::write_all(fd, first_half); !written) return written;
         return fail("No space left on device");
     });
     SettingsStore store(path, old_settings, failing);

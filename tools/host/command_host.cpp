@@ -19,8 +19,7 @@ void CommandHost::send_event(const std::string& event, const Json& payload) {
     print({{"event", event}, {"payload", payload}});
 }
 
-void CommandHost::handle_line(const std::string& text, const shell::CommandTable& table,
-                              shell::ThreadPool& workers) {
+void CommandHost::handle_line(const std::string& text, const shell::ShellRuntime& runtime) {
     if (text.find_first_not_of(" \t\r") == std::string::npos) {
         return;
     }
@@ -45,29 +44,26 @@ void CommandHost::handle_line(const std::string& text, const shell::CommandTable
     }
     Json args = line.value("args", Json::object());
     auto name = command->get<std::string>();
-    table.dispatch(name, args,
-                   shell::Responder(name,
-                                    [this, id](const shell::Reply& reply) {
-                                        if (reply.ok()) {
-                                            print({{"id", id}, {"result", reply.value()}});
-                                        } else {
-                                            print({{"id", id}, {"error", reply.error().message}});
-                                        }
-                                    }),
-                   workers);
+    runtime.dispatch(name, args, [this, id](const shell::Reply& reply) {
+        if (reply.ok()) {
+            print({{"id", id}, {"result", reply.value()}});
+        } else {
+            print({{"id", id}, {"error", reply.error().message}});
+        }
+    });
 }
 
-int CommandHost::run(std::istream& in, const shell::CommandTable& table, shell::ThreadPool& workers,
-                     const shell::ExitCleanup& cleanup, const headless::HeadlessWindowShell& windows) {
+int CommandHost::run(std::istream& in, shell::ShellRuntime& runtime,
+                     const headless::HeadlessWindowShell& windows) {
     std::string text;
     while (!windows.exit_requested() && std::getline(in, text)) {
-        handle_line(text, table, workers);
+        handle_line(text, runtime);
     }
-    workers.wait_idle();
+    runtime.wait_idle();
     if (auto status = windows.exit_requested()) {
         return *status;  // quit_app already ran the exit clean-up
     }
-    cleanup.run();
+    runtime.run_exit_cleanup();
     return 0;
 }
 

@@ -4,9 +4,7 @@
 #include <mutex>
 #include <ostream>
 
-#include "shell/app/shell_context.hpp"
-#include "shell/commands/command_table.hpp"
-#include "shell/commands/thread_pool.hpp"
+#include "shell/runtime/shell_runtime.hpp"
 #include "wrenhold/headless/headless_window_shell.hpp"
 
 namespace wrenhold::tools {
@@ -21,12 +19,11 @@ public:
 
     // Runs until the end of input or until a command asks the program to exit.
     // Returns the exit status.
-    int run(std::istream& in, const shell::CommandTable& table, shell::ThreadPool& workers,
-            const shell::ExitCleanup& cleanup, const headless::HeadlessWindowShell& windows);
+    int run(std::istream& in, shell::ShellRuntime& runtime, const headless::HeadlessWindowShell& windows);
 
 private:
     void print(const nlohmann::ordered_json& line);
-    void handle_line(const std::string& text, const shell::CommandTable& table, shell::ThreadPool& workers);
+    void handle_line(const std::string& text, const shell::ShellRuntime& runtime);
 
     std::ostream& out_;
     std::mutex out_mutex_;

@@ -1,30 +1,21 @@
 // wrenhold-host: the desktop shell's command table without windows.
 // One JSON object per line on stdin, one per line on stdout; see README.
-#include <unistd.h>
-
 #include <csignal>
 #include <filesystem>
 #include <iostream>
 
 #include "shell/app/app_config.hpp"
-#include "shell/app/setup.hpp"
-#include "shell/commands/app_commands.hpp"
+#include "shell/runtime/shell_runtime.hpp"
 #include "tools/host/command_host.hpp"
-#include "wrenhold/posix/posix_process.hpp"
-#include "wrenhold/posix/process_environment.hpp"
-#include "wrenhold/posix/system_clock.hpp"
-#include "wrenhold/posix/xdg_autostart.hpp"
-#include "wrenhold/posix/xdg_folders.hpp"
-#include "wrenhold/posix/xdg_link_opener.hpp"
+#include "wrenhold/platform/executable_path.hpp"
+#include "wrenhold/posix/posix_services.hpp"
 
 namespace {
 
 // The start-at-login entry starts the desktop program, which sits beside the host.
-std::string desktop_executable() {
-    std::error_code error;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (error ? std::filesystem::path("WrenholdDesktop") : self.parent_path() / "WrenholdDesktop")
-        .string();
+std::filesystem::path desktop_executable() {
+    auto self = wrenhold::platform::current_executable_path();
+    return self ? self->parent_path() / "WrenholdDesktop" : std::filesystem::path("WrenholdDesktop");
 }
 
 }  // namespace
@@ -39,23 +30,14 @@ int main() {
         [&host](const std::string& event, const nlohmann::ordered_json& payload) {
             host.send_event(event, payload);
         });
+    posix::PosixServices system(std::string(shell::kProductName), desktop_executable());
 
-    posix::ProcessEnvironment environment;
-    posix::SystemClock clock;
-    posix::PosixProcessLauncher processes;
-    posix::XdgKnownFolders folders(environment);
-    posix::XdgAutostart startup(folders, std::string(shell::kProductName), desktop_executable());
-    posix::XdgLinkOpener links(processes);
-
-    auto state = shell::create_app_state(folders, clock);
-    if (!state) {
-        std::cerr << shell::kFatalRunMessage << ": " << state.error().message << '\n';
+    shell::ShellRuntime::Options options;
+    options.honour_test_switches = true;
+    auto runtime = shell::ShellRuntime::create(system.services(), windows, options);
+    if (!runtime) {
+        std::cerr << shell::kFatalRunMessage << ": " << runtime.error().message << '\n';
         return 1;
     }
-    shell::ExitCleanup cleanup;
-    shell::ShellContext context{
-        **state, windows, {processes, folders, startup, links, environment, clock}, cleanup, true};
-    shell::CommandTable table = shell::build_command_table(context);
-    shell::ThreadPool workers;
-    return host.run(std::cin, table, workers, cleanup, windows);
+    return host.run(std::cin, **runtime, windows);
 }

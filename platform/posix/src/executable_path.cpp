@@ -1,6 +1,6 @@
-#include "wrenhold/posix/executable_path.hpp"
+#include "wrenhold/platform/executable_path.hpp"
 
-namespace wrenhold::posix {
+namespace wrenhold::platform {
 
 Result<std::filesystem::path> current_executable_path() {
     std::error_code error;
@@ -11,4 +11,4 @@ Result<std::filesystem::path> current_executable_path() {
     return path;
 }
 
-}  // namespace wrenhold::posix
+}  // namespace wrenhold::platform

@@ -1,8 +1,8 @@
-#include "big_stack_thread.hpp"
+#include "wrenhold/posix/big_stack_thread.hpp"
 
 #include <pthread.h>
 
-namespace wrenhold::qt {
+namespace wrenhold::posix {
 
 namespace {
 void* trampoline(void* arg) {
@@ -27,4 +27,4 @@ bool run_on_thread_with_stack(std::size_t stack_bytes, const std::function<void(
     return created;
 }
 
-}  // namespace wrenhold::qt
+}  // namespace wrenhold::posix

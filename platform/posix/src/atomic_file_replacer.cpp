@@ -1,39 +1,40 @@
-#include "shell/settings/atomic_file.hpp"
+#include "wrenhold/posix/atomic_file_replacer.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
-namespace wrenhold::shell {
+#include "errno_text.hpp"
+
+namespace wrenhold::posix {
 
 namespace {
 
 Error errno_error(const std::string& what, const std::filesystem::path& path) {
-    return fail(what + " " + path.string() + ": " + std::strerror(errno));
+    return fail(what + " " + path.string() + ": " + detail::errno_text(errno));
 }
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter() : write_step_(&AtomicFileWriter::write_all) {}
+AtomicFileReplacer::AtomicFileReplacer() : write_step_(&AtomicFileReplacer::write_all) {}
 
-Status AtomicFileWriter::write_all(int fd, std::string_view bytes) {
+Status AtomicFileReplacer::write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return fail(std::strerror(errno));
+            return fail(detail::errno_text(errno));
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return Ok{};
 }
 
-Status AtomicFileWriter::write(const std::filesystem::path& target, std::string_view bytes) const {
+Status AtomicFileReplacer::replace(const std::filesystem::path& target, std::string_view bytes) const {
     auto temp = target;
     temp += ".tmp-XXXXXX";
     std::string temp_name = temp.string();
@@ -72,4 +73,13 @@ Status AtomicFileWriter::write(const std::filesystem::path& target, std::string_
     return Ok{};
 }
 
-}  // namespace wrenhold::shell
+}  // namespace wrenhold::posix
+
+namespace wrenhold::platform {
+
+const FileReplacer& system_file_replacer() {
+    static const posix::AtomicFileReplacer replacer;
+    return replacer;
+}
+
+}  // namespace wrenhold::platform
