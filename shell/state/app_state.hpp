@@ -10,6 +10,10 @@
 
 #include "shell/settings/settings_store.hpp"
 
+namespace wrenhold::overlay {
+class OverlayServer;
+}
+
 namespace wrenhold::shell {
 
 // Game detector state: "disabled" until a page switches detection on.
@@ -26,10 +30,10 @@ struct OverlaySharedState {
     nlohmann::ordered_json document;
 };
 
-// The running overlay server, if any. The server type arrives with the overlay.
+// The running overlay server, if any. Dropping it stops the server.
 struct OverlayServerSlot {
     std::mutex mutex;
-    std::shared_ptr<void> server;
+    std::shared_ptr<overlay::OverlayServer> server;
 };
 
 // Running child processes keyed by their ids; entries arrive with their subsystems.
