@@ -119,10 +119,14 @@ public:
     // Whether the server closes this connection before the deadline.
     bool closed_by_server_within(Clock::duration within) {
         auto deadline = Clock::now() + within;
-        while (Clock::now() < deadline) {
-            if (!fill(deadline)) return Clock::now() < deadline;
+        for (;;) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pollfd ready{fd_, POLLIN, 0};
+            if (left <= 0 || ::poll(&ready, 1, static_cast<int>(left)) <= 0) return false;
+            char buffer[4096];
+            if (::recv(fd_, buffer, sizeof(buffer), 0) <= 0) return true;  // end of stream or reset
         }
-        return false;
     }
 
 private:

@@ -12,6 +12,8 @@ struct HostCase {
     bool allowed;
 };
 
+void PrintTo(const HostCase& c, std::ostream* os) { *os << "\"" << c.header << "\""; }
+
 class LoopbackHostTest : public ::testing::TestWithParam<HostCase> {};
 
 TEST_P(LoopbackHostTest, AllowsOnlyTheLoopbackNames) {

@@ -136,6 +136,8 @@ struct BadPortCase {
     Json port;
 };
 
+void PrintTo(const BadPortCase& c, std::ostream* os) { *os << c.label << " " << c.port.dump(); }
+
 class BadPortTest : public OverlayCommandsTest, public ::testing::WithParamInterface<BadPortCase> {};
 
 TEST_P(BadPortTest, IsTheBridgesArgumentErrorAndStartsNothing) {

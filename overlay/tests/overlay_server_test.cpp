@@ -61,6 +61,9 @@ struct RequestCase {
     std::string body;
 };
 
+// Names the case in failure messages instead of dumping its bytes.
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.label; }
+
 class AnyRequestTest : public OverlayServerTest, public ::testing::WithParamInterface<RequestCase> {};
 
 TEST_P(AnyRequestTest, GetsTheWholeDocumentAsCompactJson) {
@@ -133,6 +136,9 @@ struct ForeignHostCase {
     int status;
 };
 
+// Names the case in failure messages instead of dumping its bytes.
+void PrintTo(const ForeignHostCase& c, std::ostream* os) { *os << c.label; }
+
 class HostHeaderTest : public OverlayServerTest, public ::testing::WithParamInterface<ForeignHostCase> {};
 
 TEST_P(HostHeaderTest, OnlyLoopbackNamesAreServed) {
@@ -171,6 +177,9 @@ struct IdleCase {
     std::string label;
     std::string sent;  // what the idle client sends before going quiet
 };
+
+// Names the case in failure messages instead of dumping its bytes.
+void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.label; }
 
 class IdleClientTest : public OverlayServerTest, public ::testing::WithParamInterface<IdleCase> {};
 
