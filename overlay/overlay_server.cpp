@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <string>
@@ -52,13 +53,14 @@ bool body_follows(const std::string& method) {
 }
 
 // Drains a body without keeping it, so that the next request on the same
-// connection starts where it should.
-bool discard_body(const httplib::Request& request, const httplib::ContentReader& read) {
+// connection starts where it should. A body cut short still gets its answer.
+void discard_body(const httplib::Request& request, const httplib::ContentReader& read) {
     auto ignore = [](const char*, std::size_t) { return true; };
     if (request.is_multipart_form_data()) {
-        return read([](const httplib::MultipartFormData&) { return true; }, ignore);
+        read([](const httplib::MultipartFormData&) { return true; }, ignore);
+    } else {
+        read(ignore);
     }
-    return read(ignore);
 }
 
 void set_loopback_only_options(socket_t socket) {
@@ -87,10 +89,20 @@ struct OverlayServer::Running {
     LoopbackHttpServer http;
     // stop() may come before the accepting thread has started its loop; the
     // library only honours a stop once that loop runs, so whichever of the two
-    // comes second does it.
+    // comes second does it, once: the library expects a listening socket to
+    // be there when it is asked to stop.
     std::mutex mutex;
     bool serving = false;
     bool stop_requested = false;
+    bool stop_sent = false;
+
+    // Called with the mutex held.
+    void stop_when_serving() {
+        if (serving && stop_requested && !stop_sent) {
+            stop_sent = true;
+            http.stop();
+        }
+    }
 };
 
 Result<std::shared_ptr<OverlayServer>> OverlayServer::start(
@@ -126,13 +138,11 @@ Result<std::shared_ptr<OverlayServer>> OverlayServer::start(
     http.Delete(kAnyPath, with_body);
 
     Running* self = running.get();
-    http.new_task_queue = [self, threads = limits.request_threads] {
+    http.new_task_queue = [self, threads = std::max<std::size_t>(1, limits.request_threads)] {
         // Runs on the accepting thread once the library counts as running.
         std::lock_guard lock(self->mutex);
         self->serving = true;
-        if (self->stop_requested) {
-            self->http.stop();
-        }
+        self->stop_when_serving();
         return new RequestThreads(threads, "overlay-request");
     };
 
@@ -167,9 +177,7 @@ OverlayServer::~OverlayServer() { stop(); }
 void OverlayServer::stop() {
     std::lock_guard lock(running_->mutex);
     running_->stop_requested = true;
-    if (running_->serving) {
-        running_->http.stop();
-    }
+    running_->stop_when_serving();
 }
 
 }  // namespace wrenhold::overlay
