@@ -1,7 +1,6 @@
 #include "overlay/overlay_server.hpp"
 
 #include <httplib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "overlay/listening_socket.hpp"
 #include "overlay/loopback_host.hpp"
 #include "overlay/request_threads.hpp"
 #include "overlay/thread_name.hpp"
@@ -63,14 +63,6 @@ void discard_body(const httplib::Request& request, const httplib::ContentReader&
     }
 }
 
-void set_loopback_only_options(socket_t socket) {
-    // The library's default would add SO_REUSEPORT, letting a second program of
-    // the same user bind the port too and share our connections. Only allow the
-    // quick rebind after a stop.
-    int yes = 1;
-    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-}
-
 // The library closes its listening socket only when a running loop is stopped;
 // a server whose loop never ran must not keep the port bound.
 class LoopbackHttpServer : public httplib::Server {
@@ -78,7 +70,7 @@ public:
     ~LoopbackHttpServer() override {
         auto socket = svr_sock_.exchange(INVALID_SOCKET);
         if (socket != INVALID_SOCKET) {
-            ::close(socket);
+            close_listening_socket(socket);
         }
     }
 };
@@ -110,7 +102,7 @@ Result<std::shared_ptr<OverlayServer>> OverlayServer::start(
     auto running = std::make_shared<Running>();
     auto& http = running->http;
     auto idle_seconds = static_cast<time_t>(limits.idle_wait.count());
-    http.set_socket_options(set_loopback_only_options);
+    http.set_socket_options(set_listening_options);
     http.set_keep_alive_timeout(idle_seconds);
     http.set_read_timeout(idle_seconds, 0);
     http.set_write_timeout(idle_seconds, 0);
