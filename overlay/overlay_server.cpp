@@ -106,6 +106,9 @@ Result<std::shared_ptr<OverlayServer>> OverlayServer::start(
     http.set_keep_alive_timeout(idle_seconds);
     http.set_read_timeout(idle_seconds, 0);
     http.set_write_timeout(idle_seconds, 0);
+    // The head and the body leave in two writes; without this the body waits
+    // for the client's delayed acknowledgement of the head (about 40 ms).
+    http.set_tcp_nodelay(true);
 
     http.set_pre_routing_handler([document](const httplib::Request& request, httplib::Response& response) {
         if (!names_the_loopback(request)) {

@@ -58,6 +58,14 @@ public:
     Connection& operator=(const Connection&) = delete;
     Connection(Connection&& other) noexcept
         : fd_(std::exchange(other.fd_, -1)), pending_(std::move(other.pending_)) {}
+    Connection& operator=(Connection&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = std::exchange(other.fd_, -1);
+            pending_ = std::move(other.pending_);
+        }
+        return *this;
+    }
 
     bool connected() const { return fd_ >= 0; }
 

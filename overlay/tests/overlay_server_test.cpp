@@ -130,6 +130,22 @@ TEST_F(OverlayServerTest, RequestsAfterABodyOnTheSameConnectionAreAnsweredToo) {
     }
 }
 
+TEST_F(OverlayServerTest, AnswersOnOneConnectionFollowEachOtherWithoutStalling) {
+    // OBS polls over one kept-alive connection. A body held back until the
+    // client acknowledges the head costs tens of milliseconds per answer.
+    Connection connection(port);
+    constexpr int kRequests = 20;
+    auto started = Clock::now();
+    for (int i = 0; i < kRequests; ++i) {
+        if (i > 0 && i % 5 == 0) connection = Connection(port);  // the server ends a connection after a few
+        ASSERT_TRUE(connection.send(request("GET", "/", port))) << i;
+        auto reply = connection.read_reply();
+        ASSERT_TRUE(reply) << i;
+        ASSERT_EQ(reply->body, kDocument) << i;
+    }
+    EXPECT_LT(Clock::now() - started, 300ms);
+}
+
 struct ForeignHostCase {
     std::string label;
     std::string host_lines;
