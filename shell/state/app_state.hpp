@@ -11,6 +11,10 @@
 #include "shell/settings/settings_store.hpp"
 #include "shell/supervisor/child_table.hpp"
 
+namespace wrenhold::overlay {
+class OverlayServer;
+}
+
 namespace wrenhold::shell {
 
 // Game detector state: "disabled" until a page switches detection on.
@@ -27,10 +31,10 @@ struct OverlaySharedState {
     nlohmann::ordered_json document;
 };
 
-// The running overlay server, if any. The server type arrives with the overlay.
+// The running overlay server, if any. Dropping it stops the server.
 struct OverlayServerSlot {
     std::mutex mutex;
-    std::shared_ptr<void> server;
+    std::shared_ptr<overlay::OverlayServer> server;
 };
 
 // The shell's one state object, created in the setup step and handed to every command.

@@ -283,9 +283,9 @@ export interface ElectronBridge {
   openPasskeyWindow(url: string): Promise<OkResult>;
   /** Subscribes to `app-update-status`. */
   onUpdateStatus(callback: (payload: UpdateStatus) => void): Unsubscribe;
-  /** Runs `obs_overlay_set_enabled`. The shell does not provide it yet: calls reject. */
+  /** Runs `obs_overlay_set_enabled`. */
   obsOverlaySetEnabled(enabled: boolean, port?: number | null): Promise<null>;
-  /** Runs `obs_overlay_update_state`. The shell does not provide it yet: calls reject. */
+  /** Runs `obs_overlay_update_state`. */
   obsOverlayUpdateState(state?: unknown): Promise<null>;
   /** Runs `embed_login_open`. The shell does not provide it yet: calls reject. */
   embedLoginOpen(platform: string): Promise<OkResult>;
