@@ -7,6 +7,7 @@
 
 #include "shell/state/app_state.hpp"
 #include "wrenhold/platform/process.hpp"
+#include "wrenhold/platform/process_list.hpp"
 #include "wrenhold/platform/system.hpp"
 #include "wrenhold/platform/window_shell.hpp"
 
@@ -20,6 +21,8 @@ struct PlatformServices {
     platform::LinkOpener& links;
     platform::Environment& environment;
     platform::Clock& clock;
+    // The running processes; null where a platform has none (test harnesses).
+    platform::ProcessList* process_list = nullptr;
 };
 
 // Steps run before the process quits, in registration order. Subsystems that
