@@ -25,6 +25,7 @@
 #include "test_control.hpp"
 #include "tray.hpp"
 #include "wrenhold/posix/posix_process.hpp"
+#include "wrenhold/posix/proc_process_list.hpp"
 #include "wrenhold/posix/process_environment.hpp"
 #include "wrenhold/posix/system_clock.hpp"
 #include "wrenhold/posix/xdg_autostart.hpp"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     posix::PosixProcessLauncher processes;
     posix::XdgKnownFolders folders(environment);
     posix::XdgLinkOpener links(processes);
+    posix::ProcProcessList process_list;
     posix::XdgAutostart startup(folders, std::string(shell::kProductName), executable_path());
 
     // 4. The setup step.
@@ -179,7 +181,7 @@ int main(int argc, char** argv) {
 
     shell::ExitCleanup cleanup;
     shell::ShellContext context{
-        **state, windows, {processes, folders, startup, links, environment, clock}, cleanup};
+        **state, windows, {processes, folders, startup, links, environment, clock, &process_list}, cleanup};
     const shell::CommandTable table = shell::build_command_table(context);
     shell::ThreadPool workers;
 

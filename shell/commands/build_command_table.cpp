@@ -1,4 +1,5 @@
 #include "appaudio/appaudio_commands.hpp"
+#include "gameactivity/gameactivity_commands.hpp"
 #include "screenshare/screenshare_commands.hpp"
 #include "shell/commands/app_commands.hpp"
 #include "shell/settings/settings_commands.hpp"
@@ -12,6 +13,7 @@ CommandTable build_command_table(ShellContext& context) {
     register_placeholder_commands(table, context);
     screenshare::register_screenshare_commands(table, context);
     appaudio::register_appaudio_commands(table, context);
+    gameactivity::register_gameactivity_commands(table, context);
     return table;
 }
 

@@ -11,6 +11,7 @@
 #include "shell/commands/app_commands.hpp"
 #include "tools/host/command_host.hpp"
 #include "wrenhold/posix/posix_process.hpp"
+#include "wrenhold/posix/proc_process_list.hpp"
 #include "wrenhold/posix/process_environment.hpp"
 #include "wrenhold/posix/system_clock.hpp"
 #include "wrenhold/posix/xdg_autostart.hpp"
@@ -46,6 +47,7 @@ int main() {
     posix::XdgKnownFolders folders(environment);
     posix::XdgAutostart startup(folders, std::string(shell::kProductName), desktop_executable());
     posix::XdgLinkOpener links(processes);
+    posix::ProcProcessList process_list;
 
     auto state = shell::create_app_state(folders, clock);
     if (!state) {
@@ -53,8 +55,11 @@ int main() {
         return 1;
     }
     shell::ExitCleanup cleanup;
-    shell::ShellContext context{
-        **state, windows, {processes, folders, startup, links, environment, clock}, cleanup, true};
+    shell::ShellContext context{**state,
+                                windows,
+                                {processes, folders, startup, links, environment, clock, &process_list},
+                                cleanup,
+                                true};
     shell::CommandTable table = shell::build_command_table(context);
     shell::ThreadPool workers;
     return host.run(std::cin, table, workers, cleanup, windows);
