@@ -133,8 +133,9 @@ TEST(GameDetector, KeepsPollingThroughFailedAndRefusedListings) {
 TEST(GameDetector, PollsEveryPeriodCountedFromTheEndOfTheLastScan) {
     ScriptedProcessList processes;
     DetectorHarness shell(&processes, {.poll_period = std::chrono::milliseconds(150)});
-    shell.call("set_game_activity_enabled", {{"enabled", true}});
+    // Taken before the call: the poll thread starts its sleep inside it.
     auto switched_on = std::chrono::steady_clock::now();
+    shell.call("set_game_activity_enabled", {{"enabled", true}});
     ASSERT_TRUE(shell.windows.wait_for(with_status("idle"), 1, 2s));
     auto first_poll = std::chrono::steady_clock::now() - switched_on;
     EXPECT_GE(first_poll, 150ms);
