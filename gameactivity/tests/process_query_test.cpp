@@ -2,6 +2,8 @@
 
 #include "gameactivity/powershell_process_list.hpp"
 #include "gameactivity/scan_text.hpp"
+#include "shell/tests/fakes.hpp"
+#include "wrenhold/posix/posix_process.hpp"
 
 namespace wrenhold::gameactivity {
 namespace {
@@ -172,6 +174,62 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"cut_at_the_end", "ok\xF0\x9F\x8E",
                                "incomplete utf-8 byte sequence from index 2", "ok" + kReplacement}),
     [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace wrenhold::gameactivity
+
+namespace wrenhold::gameactivity {
+namespace {
+
+// Runs a stand-in shell script wherever "powershell" is asked for, and keeps
+// the spec it was asked to run.
+class StandInPowerShell final : public platform::ProcessLauncher {
+public:
+    explicit StandInPowerShell(std::string script_body) : body_(std::move(script_body)) {}
+    Result<std::unique_ptr<platform::ChildProcess>> spawn(const platform::ProcessSpec& spec) override {
+        asked = spec;
+        platform::ProcessSpec real = spec;
+        real.program = "sh";
+        real.args = {"-c", body_, "powershell"};
+        real.args.insert(real.args.end(), spec.args.begin(), spec.args.end());
+        return launcher_.spawn(real);
+    }
+    std::optional<platform::ProcessSpec> asked;
+
+private:
+    std::string body_;
+    posix::PosixProcessLauncher launcher_;
+};
+
+TEST(PowerShellProcessList, RunsTheQueryAndReadsItsAnswer) {
+    // The stand-in checks that the script arrives whole, as the fourth argument.
+    StandInPowerShell powershell(
+        "case \"$4\" in *'ConvertTo-Json -Compress'*) ;; *) exit 9 ;; esac\n"
+        "printf '%s\\r\\n' "
+        "'[{\"Name\":\"r5apex.exe\",\"CreationDate\":\"/Date(1700000000999)/\",\"ProcessId\":77}]'");
+    PowerShellProcessList list(powershell);
+    auto listed = list.list();
+    ASSERT_TRUE(listed.ok()) << listed.error().message;
+    EXPECT_EQ(*listed, (std::vector<ListedProcess>{{"r5apex.exe", 1700000000, 77}}));
+    ASSERT_TRUE(powershell.asked);
+    EXPECT_EQ(powershell.asked->program, "powershell");
+}
+
+TEST(PowerShellProcessList, AFailedQueryIsItsErrorOutput) {
+    StandInPowerShell powershell("echo 'Get-CimInstance : Access denied. ' >&2; exit 1");
+    PowerShellProcessList list(powershell);
+    auto listed = list.list();
+    ASSERT_FALSE(listed.ok());
+    EXPECT_EQ(listed.error().message, "Get-CimInstance : Access denied.");
+}
+
+TEST(PowerShellProcessList, AQueryThatCannotStartIsTheSystemsError) {
+    shell::testing::NoProcesses nothing;
+    PowerShellProcessList list(nothing);
+    auto listed = list.list();
+    ASSERT_FALSE(listed.ok());
+    EXPECT_EQ(listed.error().message, "no processes in this test: powershell");
+}
 
 }  // namespace
 }  // namespace wrenhold::gameactivity
