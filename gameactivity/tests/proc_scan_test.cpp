@@ -183,7 +183,7 @@ TEST(ProcProcessList, DetectorReportsTheGameAndIdleAfterItEnds) {
     auto seen = shell.windows.wait_for([&](const Json& state) {
         return state["status"] == "active" && state["activity"]["processId"] == game.pid();
     });
-    ASSERT_TRUE(seen) << "the poll thread finds the game";
+    ASSERT_TRUE(seen) << "the poll thread finds the game; last: " << shell.windows.payloads().back().dump();
     EXPECT_EQ((*seen)["activity"]["activityText"], "Elden Ring");
     EXPECT_EQ((*seen)["activity"]["processName"], "eldenring.exe");
     EXPECT_TRUE((*seen)["activity"]["activityStartedAt"].is_number_integer());
@@ -192,7 +192,7 @@ TEST(ProcProcessList, DetectorReportsTheGameAndIdleAfterItEnds) {
     game.end();
     EXPECT_TRUE(shell.windows.wait_for([](const Json& state) { return state["status"] == "idle"; },
                                        events_while_running))
-        << "and reports idle once it has ended";
+        << "and reports idle once it has ended; last: " << shell.windows.payloads().back().dump();
     EXPECT_EQ(shell.call("invalidate_game_activity_catalog")["state"]["status"], "idle");
 }
 
