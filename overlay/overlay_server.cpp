@@ -13,7 +13,7 @@
 #include "overlay/listening_socket.hpp"
 #include "overlay/loopback_host.hpp"
 #include "overlay/request_threads.hpp"
-#include "overlay/thread_name.hpp"
+#include "wrenhold/platform/thread_name.hpp"
 
 namespace wrenhold::overlay {
 
@@ -154,7 +154,7 @@ Result<std::shared_ptr<OverlayServer>> OverlayServer::start(
 
     try {
         std::thread([running] {
-            name_this_thread("overlay-accept");
+            platform::name_this_thread("overlay-accept");
             running->http.listen_after_bind();
         }).detach();
     } catch (const std::system_error& error) {

@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "overlay/thread_name.hpp"
+#include "wrenhold/platform/thread_name.hpp"
 
 namespace wrenhold::overlay {
 
 RequestThreads::RequestThreads(std::size_t count, std::string name) : name_(std::move(name)) {
     for (std::size_t i = 0; i < count; ++i) {
         threads_.emplace_back([this] {
-            name_this_thread(name_);
+            platform::name_this_thread(name_);
             serve();
         });
     }

@@ -10,6 +10,7 @@
 
 #include "appaudio/session_listeners.hpp"
 #include "shell/supervisor/pipe_reader.hpp"
+#include "shell/tests/fakes.hpp"
 #include "wrenhold/posix/posix_process.hpp"
 
 namespace wrenhold::appaudio {
@@ -18,19 +19,13 @@ namespace {
 constexpr double kStreamBytesPerSecond = 384000.0;
 
 // Serialises every event as the host does, and counts what it wrote.
-class SerialisingWindowShell : public platform::WindowShell {
+class SerialisingWindowShell : public shell::testing::FakeWindowShell {
 public:
     void send_event(const std::string& event, const nlohmann::ordered_json& payload) override {
         nlohmann::ordered_json line{{"event", event}, {"payload", payload}};
         written += line.dump().size();
         ++events;
     }
-    bool window_exists(const std::string&) override { return false; }
-    void reveal(const std::string&) override {}
-    void hide(const std::string&) override {}
-    Status set_fullscreen(const std::string&, bool) override { return Ok{}; }
-    bool is_fullscreen(const std::string&) override { return false; }
-    void request_exit(int) override {}
 
     std::atomic<std::size_t> written{0};
     std::atomic<std::size_t> events{0};

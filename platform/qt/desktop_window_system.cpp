@@ -110,10 +110,9 @@ platform::WindowShell& DesktopWindowSystem::windows() {
         parts.profile->setCachePath(QString::fromStdString((parts.app.storage_folder / "cache").string()));
         parts.asset_handler.emplace(parts.app.assets, &parts.application);
         parts.profile->installUrlSchemeHandler(kAssetScheme, &*parts.asset_handler);
-        QString page_scripts = read_resource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + "\n" +
-                               read_resource(QStringLiteral(":/wrenhold/shell_runtime.js")) + "\n" +
-                               qstr(parts.app.bridge_script);
-        parts.windows.emplace(&*parts.profile, page_scripts);
+        QString page_api_scripts = read_resource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + "\n" +
+                                   read_resource(QStringLiteral(":/wrenhold/shell_runtime.js"));
+        parts.windows.emplace(&*parts.profile, page_api_scripts, qstr(parts.app.bridge_script));
     }
     return *parts.windows;
 }
@@ -136,9 +135,9 @@ Status DesktopWindowSystem::open(platform::AppDelegate& program) {
         main_url = QUrl(asset_origin + "/" + qstr(parts.app.entry_page));
     }
     const platform::WindowSpec& spec = parts.app.main_window;
-    parts.main_window = parts.windows->create_window({qstr(spec.label), qstr(spec.title), main_url,
-                                                      QSize(spec.width, spec.height),
-                                                      QSize(spec.minimum_width, spec.minimum_height), true});
+    parts.main_window = parts.windows->create_window(
+        {qstr(spec.label), qstr(spec.title), main_url, QSize(spec.width, spec.height),
+         QSize(spec.minimum_width, spec.minimum_height), platform::PageAccess::Bridge});
     install_media_permission_policy(parts.main_window->page(), asset_origin);
     // One line when the first page has loaded: start-up diagnostics and the start-up benchmark read it.
     QObject::connect(parts.main_window, &QWebEngineView::loadFinished, parts.main_window,

@@ -38,8 +38,12 @@ auto on_main_thread_wait(Fn fn) -> decltype(fn()) {
 
 }  // namespace
 
-QtWindowShell::QtWindowShell(QWebEngineProfile* profile, QString page_scripts, QObject* parent)
-    : QObject(parent), profile_(profile), page_scripts_(std::move(page_scripts)) {}
+QtWindowShell::QtWindowShell(QWebEngineProfile* profile, QString page_api_scripts, QString bridge_script,
+                             QObject* parent)
+    : QObject(parent),
+      profile_(profile),
+      page_api_scripts_(std::move(page_api_scripts)),
+      bridge_script_(std::move(bridge_script)) {}
 
 QtWindowShell::~QtWindowShell() {
     for (const auto& window : windows_) {
@@ -54,37 +58,8 @@ ShellWindow* QtWindowShell::create_window(const WindowSpec& spec) {
     page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     page->settings()->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, true);
 
-    if (spec.with_bridge) {
-        QWebEngineScript script;
-        script.setName(QStringLiteral("wrenhold-bridge"));
-        script.setSourceCode(page_scripts_);
-        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        script.setWorldId(QWebEngineScript::MainWorld);
-        script.setRunsOnSubFrames(false);
-        page->scripts().insert(script);
-
-        auto* channel = new QWebChannel(page);
-        auto* bridge = new PageBridge(
-            [this](PageBridge* self, const QString& id, const QString& command, const QString& args_json) {
-                if (!dispatcher_) {
-                    return;
-                }
-                // The page may be gone by the time a worker answers.
-                QPointer<PageBridge> target(self);
-                dispatcher_(command.toStdString(), args_json.toStdString(),
-                            [target, id](bool ok, const std::string& text) {
-                                QString json = QString::fromStdString(text);
-                                on_main_thread([target, id, ok, json] {
-                                    if (target) {
-                                        emit target->replied(id, ok, json);
-                                    }
-                                });
-                            });
-            },
-            channel);
-        channel->registerObject(QStringLiteral("wrenholdShell"), bridge);
-        page->setWebChannel(channel, QWebEngineScript::MainWorld);
-        bridges_.append(bridge);
+    if (spec.access != platform::PageAccess::None) {
+        attach_page_api(page, spec);
     }
 
     window->setPage(page);
@@ -96,6 +71,77 @@ ShellWindow* QtWindowShell::create_window(const WindowSpec& spec) {
     window->setUrl(spec.url);
     windows_[spec.label] = window;
     return window;
+}
+
+void QtWindowShell::attach_page_api(QWebEnginePage* page, const WindowSpec& spec) {
+    const bool bridge_window = spec.access == platform::PageAccess::Bridge;
+    QWebEngineScript script;
+    script.setName(QStringLiteral("wrenhold-page-api"));
+    script.setSourceCode(bridge_window ? page_api_scripts_ + "\n" + bridge_script_ : page_api_scripts_);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    page->scripts().insert(script);
+
+    auto* channel = new QWebChannel(page);
+    auto* bridge = new PageBridge(
+        [this, bridge_window](PageBridge* self, const QString& id, const QString& command,
+                              const QString& args_json) {
+            // The page may be gone by the time a worker answers.
+            QPointer<PageBridge> target(self);
+            auto reply = [target, id](bool ok, const std::string& text) {
+                QString json = QString::fromStdString(text);
+                on_main_thread([target, id, ok, json] {
+                    if (target) {
+                        emit target->replied(id, ok, json);
+                    }
+                });
+            };
+            if (!bridge_window) {
+                // Console pages only listen; commands stay with the bridge windows.
+                reply(false, "commands are not available in this window");
+                return;
+            }
+            if (dispatcher_) {
+                dispatcher_(command.toStdString(), args_json.toStdString(), std::move(reply));
+            }
+        },
+        channel);
+    channel->registerObject(QStringLiteral("wrenholdShell"), bridge);
+    page->setWebChannel(channel, QWebEngineScript::MainWorld);
+    pages_.append({spec.label, spec.access, bridge});
+}
+
+Status QtWindowShell::open_window(const platform::WindowRequest& request) {
+    QUrl url(QString::fromStdString(request.url), QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative()) {
+        return fail("invalid window address: " + url.errorString().toStdString());
+    }
+    bool created = on_main_thread_wait([&] {
+        QString label = QString::fromStdString(request.window.label);
+        if (window(label) != nullptr) {
+            return false;
+        }
+        const auto& spec = request.window;
+        auto* created_window =
+            create_window({label, QString::fromStdString(spec.title), url, QSize(spec.width, spec.height),
+                           QSize(spec.minimum_width, spec.minimum_height), request.access});
+        created_window->show();
+        return true;
+    });
+    if (!created) {
+        return fail("a window labelled " + request.window.label + " already exists");
+    }
+    return Ok{};
+}
+
+void QtWindowShell::close_window(const std::string& label) {
+    on_main_thread_wait([&] {
+        if (auto* w = window(QString::fromStdString(label))) {
+            w->close();
+        }
+        return true;
+    });
 }
 
 ShellWindow* QtWindowShell::window(const QString& label) const {
@@ -110,13 +156,25 @@ void QtWindowShell::send_event(const std::string& event, const nlohmann::ordered
     // Always queued, so events keep the order in which they were sent even
     // when some come from the main thread and some from workers.
     QMetaObject::invokeMethod(
-        this, [this, name, json] { deliver_event(name, json); }, Qt::QueuedConnection);
+        this, [this, name, json] { deliver_event(QString(), name, json); }, Qt::QueuedConnection);
 }
 
-void QtWindowShell::deliver_event(const QString& name, const QString& payload_json) {
-    for (const auto& bridge : bridges_) {
-        if (bridge) {
-            emit bridge->eventEmitted(name, payload_json);
+void QtWindowShell::send_event_to(const std::string& label, const std::string& event,
+                                  const nlohmann::ordered_json& payload) {
+    QString target = QString::fromStdString(label);
+    QString name = QString::fromStdString(event);
+    QString json = QString::fromStdString(
+        payload.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    QMetaObject::invokeMethod(
+        this, [this, target, name, json] { deliver_event(target, name, json); }, Qt::QueuedConnection);
+}
+
+void QtWindowShell::deliver_event(const QString& label, const QString& name, const QString& payload_json) {
+    pages_.removeIf([](const ConnectedPage& page) { return page.bridge.isNull(); });
+    for (const auto& page : pages_) {
+        bool wanted = label.isEmpty() ? page.access == platform::PageAccess::Bridge : page.label == label;
+        if (wanted) {
+            emit page.bridge->eventEmitted(name, payload_json);
         }
     }
 }

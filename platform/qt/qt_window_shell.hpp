@@ -11,6 +11,7 @@
 #include "wrenhold/platform/window_shell.hpp"
 
 class QWebEngineProfile;
+class QWebEnginePage;
 
 namespace wrenhold::qt {
 
@@ -20,7 +21,7 @@ struct WindowSpec {
     QUrl url;
     QSize size;
     QSize minimum;
-    bool with_bridge = false;  // pages of our own origin get the page API and the bridge
+    platform::PageAccess access = platform::PageAccess::None;
 };
 
 // Windows, page scripts and the command channel on Qt WebEngine.
@@ -32,7 +33,10 @@ public:
     using Dispatcher =
         std::function<void(const std::string& command, const std::string& args_json, Reply reply)>;
 
-    QtWindowShell(QWebEngineProfile* profile, QString page_scripts, QObject* parent = nullptr);
+    // page_api_scripts give a page invoke and listen; bridge_script builds
+    // `window.electron` on them.
+    QtWindowShell(QWebEngineProfile* profile, QString page_api_scripts, QString bridge_script,
+                  QObject* parent = nullptr);
     // Deletes the windows still open: their pages must go before the profile does.
     ~QtWindowShell() override;
 
@@ -42,6 +46,10 @@ public:
 
     // platform::WindowShell
     void send_event(const std::string& event, const nlohmann::ordered_json& payload) override;
+    void send_event_to(const std::string& label, const std::string& event,
+                       const nlohmann::ordered_json& payload) override;
+    Status open_window(const platform::WindowRequest& request) override;
+    void close_window(const std::string& label) override;
     bool window_exists(const std::string& label) override;
     void reveal(const std::string& label) override;
     void hide(const std::string& label) override;
@@ -50,13 +58,22 @@ public:
     void request_exit(int status) override;
 
 private:
-    void deliver_event(const QString& name, const QString& payload_json);
+    struct ConnectedPage {
+        QString label;
+        platform::PageAccess access;
+        QPointer<PageBridge> bridge;
+    };
+
+    void attach_page_api(QWebEnginePage* page, const WindowSpec& spec);
+    // Every bridge window when label is empty, else only the window with that label.
+    void deliver_event(const QString& label, const QString& name, const QString& payload_json);
 
     QWebEngineProfile* profile_;
-    QString page_scripts_;
+    QString page_api_scripts_;
+    QString bridge_script_;
     Dispatcher dispatcher_;
     QMap<QString, QPointer<ShellWindow>> windows_;
-    QList<QPointer<PageBridge>> bridges_;
+    QList<ConnectedPage> pages_;
 };
 
 }  // namespace wrenhold::qt

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "screenshare/tests/screenshare_fakes.hpp"
+#include "shell/tests/fakes.hpp"
 #include "wrenhold/platform/window_shell.hpp"
 #include "wrenhold/posix/posix_process.hpp"
 
@@ -54,15 +55,9 @@ private:
     std::vector<std::pair<std::string, Json>> events_;
 };
 
-class RecordingWindowShell : public platform::WindowShell {
+class RecordingWindowShell : public shell::testing::FakeWindowShell {
 public:
     void send_event(const std::string& event, const Json& payload) override { log.add(event, payload); }
-    bool window_exists(const std::string&) override { return false; }
-    void reveal(const std::string&) override {}
-    void hide(const std::string&) override {}
-    Status set_fullscreen(const std::string&, bool) override { return fail("no window"); }
-    bool is_fullscreen(const std::string&) override { return false; }
-    void request_exit(int) override {}
     EventLog log;
 };
 

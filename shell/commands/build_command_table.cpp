@@ -1,4 +1,5 @@
 #include "appaudio/appaudio_commands.hpp"
+#include "gameactivity/gameactivity_commands.hpp"
 #include "overlay/overlay_commands.hpp"
 #include "screenshare/screenshare_commands.hpp"
 #include "shell/commands/app_commands.hpp"
@@ -14,6 +15,7 @@ CommandTable build_command_table(ShellContext& context) {
     screenshare::register_screenshare_commands(table, context);
     appaudio::register_appaudio_commands(table, context);
     overlay::register_overlay_commands(table, context);
+    gameactivity::register_gameactivity_commands(table, context);
     return table;
 }
 

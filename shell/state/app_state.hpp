@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "shell/settings/settings_store.hpp"
@@ -17,10 +18,23 @@ class OverlayServer;
 
 namespace wrenhold::shell {
 
+// The game the detector reports as being played.
+struct GameActivity {
+    std::string activity_text;               // display name from the catalog
+    std::optional<std::int64_t> started_at;  // whole seconds since 1970; unknown when empty
+    std::string process_name;                // as the system reported it, trimmed
+    std::uint32_t process_id = 0;
+
+    bool operator==(const GameActivity&) const = default;
+};
+
 // Game detector state: "disabled" until a page switches detection on.
 struct GameActivityState {
     std::mutex mutex;
-    std::string state = "disabled";
+    bool enabled = false;
+    std::string status = "disabled";  // disabled, detecting, active, idle or error
+    std::optional<GameActivity> activity;
+    std::optional<std::string> last_error;
     std::int64_t updated_at_ms = 0;
 };
 

@@ -38,13 +38,7 @@ using detail::SupervisorShared;
 using SharedPtr = std::shared_ptr<SupervisorShared>;
 using EntryPtr = std::shared_ptr<SupervisedChild>;
 
-// Throws std::system_error when no thread can be started.
-void start_named_thread(std::string name, std::function<void()> job) {
-    std::thread([name = std::move(name), job = std::move(job)] {
-        platform::name_this_thread(name);
-        job();
-    }).detach();
-}
+using platform::start_named_thread;
 
 // Polls rather than blocks, so that a child stuck in the kernel cannot hold
 // its stopper (a command, or quitting) for ever.

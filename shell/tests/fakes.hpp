@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,14 +26,39 @@ public:
     void send_event(const std::string& event, const Json& payload) override {
         events.push_back({event, payload});
     }
-    bool window_exists(const std::string&) override { return false; }
-    void reveal(const std::string&) override {}
+    void send_event_to(const std::string& label, const std::string& event, const Json& payload) override {
+        if (window_exists(label)) {
+            window_events.push_back({label, {event, payload}});
+        }
+    }
+    Status open_window(const platform::WindowRequest& request) override {
+        if (open_error) {
+            return fail(*open_error);
+        }
+        if (window_exists(request.window.label)) {
+            return fail("a window labelled " + request.window.label + " already exists");
+        }
+        opened.push_back(request);
+        return Ok{};
+    }
+    void close_window(const std::string& label) override {
+        std::erase_if(opened, [&](const platform::WindowRequest& r) { return r.window.label == label; });
+    }
+    bool window_exists(const std::string& label) override {
+        return std::any_of(opened.begin(), opened.end(),
+                           [&](const platform::WindowRequest& r) { return r.window.label == label; });
+    }
+    void reveal(const std::string& label) override { revealed.push_back(label); }
     void hide(const std::string&) override {}
     Status set_fullscreen(const std::string&, bool) override { return fail("no main window"); }
     bool is_fullscreen(const std::string&) override { return false; }
     void request_exit(int status) override { exit_status = status; }
 
     std::vector<RecordedEvent> events;
+    std::vector<std::pair<std::string, RecordedEvent>> window_events;  // (window label, event)
+    std::vector<platform::WindowRequest> opened;                       // windows open now
+    std::vector<std::string> revealed;
+    std::optional<std::string> open_error;  // open_window fails with this text
     std::optional<int> exit_status;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,9 @@ namespace wrenhold::shell {
 // valid, or else one byte) becomes one U+FFFD, as browsers decode, so a
 // character cut off at the end of a read shows as a single replacement.
 std::string utf8_lossy(std::string_view bytes);
+
+// Why the bytes are not valid UTF-8, naming the first bad sequence and where
+// it starts; empty when they are valid.
+std::optional<std::string> utf8_problem(std::string_view bytes);
 
 }  // namespace wrenhold::shell

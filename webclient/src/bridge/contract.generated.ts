@@ -267,11 +267,11 @@ export interface ElectronBridge {
   getScreenShareVideoEncoding(): Promise<ScreenShareVideoEncodingReport>;
   /** Runs `set_screen_share_video_encoding`. */
   setScreenShareVideoEncoding(config?: unknown): Promise<OkResult & ScreenShareVideoEncodingReport>;
-  /** Runs `get_game_activity_state`. The shell does not provide it yet: calls reject. */
+  /** Runs `get_game_activity_state`. */
   getGameActivityState(): Promise<unknown>;
-  /** Runs `set_game_activity_enabled`. The shell does not provide it yet: calls reject. */
+  /** Runs `set_game_activity_enabled`. */
   setGameActivityEnabled(enabled: boolean): Promise<unknown>;
-  /** Runs `invalidate_game_activity_catalog`. The shell does not provide it yet: calls reject. */
+  /** Runs `invalidate_game_activity_catalog`. */
   invalidateGameActivityCatalog(): Promise<OkResult>;
   /** Runs `quit_app`. */
   quitApp(): Promise<OkResult>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrenhold/platform/process.hpp"
+#include "wrenhold/platform/process_list.hpp"
 #include "wrenhold/platform/system.hpp"
 
 namespace wrenhold::platform {
@@ -14,6 +15,8 @@ struct Services {
     LinkOpener& links;
     Environment& environment;
     Clock& clock;
+    // The running processes; null where a platform has none (test harnesses).
+    ProcessList* process_list = nullptr;
 };
 
 }  // namespace wrenhold::platform

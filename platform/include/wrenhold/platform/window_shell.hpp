@@ -4,8 +4,23 @@
 #include <string>
 
 #include "wrenhold/core/result.hpp"
+#include "wrenhold/platform/desktop_app.hpp"
 
 namespace wrenhold::platform {
+
+// How much of the shell the pages of a window reach.
+enum class PageAccess {
+    None,        // outside pages (sign-in and passkey windows): no script of ours, no command
+    EventsOnly,  // our own console pages: they may listen to the events sent to their window
+    Bridge,      // the main and wizard windows: `window.electron` and every command
+};
+
+// A window the core asks for, in addition to the main window.
+struct WindowRequest {
+    WindowSpec window;
+    std::string url;  // absolute: the asset origin, http(s) or a data: page
+    PageAccess access = PageAccess::None;
+};
 
 // What the core asks of the window system. Windows are found by label;
 // operations on a label with no window report that instead of failing hard.
@@ -15,6 +30,16 @@ public:
 
     // Sends an event to the pages of every window (thread-safe).
     virtual void send_event(const std::string& event, const nlohmann::ordered_json& payload) = 0;
+
+    // Sends an event only to the pages of the window with this label, if it exists.
+    virtual void send_event_to(const std::string& label, const std::string& event,
+                               const nlohmann::ordered_json& payload) = 0;
+
+    // Creates the window and shows it; fails with the system's error text.
+    // A label that already has a window fails too: callers reveal that one.
+    virtual Status open_window(const WindowRequest& request) = 0;
+    // Closes the window if there is one.
+    virtual void close_window(const std::string& label) = 0;
 
     virtual bool window_exists(const std::string& label) = 0;
     // Show, un-minimize and focus, in that order; errors are ignored.

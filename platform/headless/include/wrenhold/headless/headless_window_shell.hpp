@@ -3,15 +3,19 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "wrenhold/platform/window_shell.hpp"
 
 namespace wrenhold::headless {
 
-// A window shell with no windows: events go to a callback, window operations
-// find no window. Used by the command host and by tests of whole subsystems.
+// A window shell with no real windows: events go to a callback, and windows
+// the core opens are only remembered by label (the main window never exists).
+// Used by the command host and by tests of whole subsystems.
 class HeadlessWindowShell final : public platform::WindowShell {
 public:
+    using WindowRequest = platform::WindowRequest;
     using EventSink = std::function<void(const std::string& event, const nlohmann::ordered_json& payload)>;
 
     explicit HeadlessWindowShell(EventSink sink) : sink_(std::move(sink)) {}
@@ -19,7 +23,28 @@ public:
     void send_event(const std::string& event, const nlohmann::ordered_json& payload) override {
         sink_(event, payload);
     }
-    bool window_exists(const std::string&) override { return false; }
+    // Events for one window reach the callback only while that window is open.
+    void send_event_to(const std::string& label, const std::string& event,
+                       const nlohmann::ordered_json& payload) override {
+        if (window_exists(label)) {
+            sink_(event, payload);
+        }
+    }
+    Status open_window(const WindowRequest& request) override {
+        std::lock_guard lock(mutex_);
+        if (!open_.insert(request.window.label).second) {
+            return fail("a window labelled " + request.window.label + " already exists");
+        }
+        return Ok{};
+    }
+    void close_window(const std::string& label) override {
+        std::lock_guard lock(mutex_);
+        open_.erase(label);
+    }
+    bool window_exists(const std::string& label) override {
+        std::lock_guard lock(mutex_);
+        return open_.contains(label);
+    }
     void reveal(const std::string&) override {}
     void hide(const std::string&) override {}
     Status set_fullscreen(const std::string&, bool) override { return fail("no main window"); }
@@ -38,6 +63,7 @@ private:
     EventSink sink_;
     mutable std::mutex mutex_;
     std::optional<int> exit_status_;
+    std::set<std::string> open_;
 };
 
 }  // namespace wrenhold::headless

@@ -5,6 +5,7 @@
 
 #include "wrenhold/platform/services.hpp"
 #include "wrenhold/posix/posix_process.hpp"
+#include "wrenhold/posix/proc_process_list.hpp"
 #include "wrenhold/posix/process_environment.hpp"
 #include "wrenhold/posix/system_clock.hpp"
 #include "wrenhold/posix/xdg_autostart.hpp"
@@ -25,7 +26,9 @@ public:
     PosixServices(const PosixServices&) = delete;
     PosixServices& operator=(const PosixServices&) = delete;
 
-    platform::Services services() { return {processes_, folders_, startup_, links_, environment_, clock_}; }
+    platform::Services services() {
+        return {processes_, folders_, startup_, links_, environment_, clock_, &process_list_};
+    }
 
 private:
     ProcessEnvironment environment_;
@@ -34,6 +37,7 @@ private:
     XdgKnownFolders folders_;
     XdgLinkOpener links_;
     XdgAutostart startup_;
+    ProcProcessList process_list_;
 };
 
 }  // namespace wrenhold::posix

@@ -1,0 +1,24 @@
+#include "gameactivity/scan_text.hpp"
+
+namespace wrenhold::gameactivity {
+
+std::string_view trim_space(std::string_view text) {
+    constexpr std::string_view kSpace = " \t\r\n\v\f";
+    auto begin = text.find_first_not_of(kSpace);
+    if (begin == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(begin, text.find_last_not_of(kSpace) - begin + 1);
+}
+
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+}  // namespace wrenhold::gameactivity

@@ -1,0 +1,4 @@
+
+Get-CimInstance Win32_Process |
+  Select-Object Name,CreationDate,ProcessId |
+  ConvertTo-Json -Compress
