@@ -12,21 +12,20 @@ WrenholdAppAudioCapture; default: $WRENHOLD_BIN or build/bin). Exits 77
 (skipped) when a binary or PulseAudio is missing.
 """
 import base64
-import json
 import math
 import os
-import queue
 import shutil
 import signal
 import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import wave
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "host"))
+from host_client import SKIP, Host, bin_dir, check, run  # noqa: E402
+
 RATE = 48000
 
 
@@ -51,62 +50,12 @@ def tone_power(samples, frequency):
     return (s1 * s1 + s2 * s2 - coefficient * s1 * s2) / (len(samples) ** 2)
 
 
-class Host:
-    """wrenhold-host on pipes; answers and events arrive on a reader thread."""
-
-    def __init__(self, program, env, cwd):
-        self.process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, env=env, cwd=cwd, text=True)
-        self.lines = queue.Queue()
-        self.events = []
-        self.answers = {}
-        self.lock = threading.Condition()
-        threading.Thread(target=self._read, daemon=True).start()
-        threading.Thread(target=self.process.stderr.read, daemon=True).start()
-        self.next_id = 0
-
-    def _read(self):
-        for text in self.process.stdout:
-            line = json.loads(text)
-            with self.lock:
-                if "event" in line:
-                    self.events.append((line["event"], line["payload"]))
-                else:
-                    self.answers[line["id"]] = line
-                self.lock.notify_all()
-
-    def call(self, cmd, args=None):
-        self.next_id += 1
-        ident = self.next_id
-        self.process.stdin.write(json.dumps({"id": ident, "cmd": cmd, "args": args or {}}) + "\n")
-        self.process.stdin.flush()
-        with self.lock:
-            if not self.lock.wait_for(lambda: ident in self.answers, timeout=20):
-                raise AssertionError(f"no answer to {cmd}")
-            answer = self.answers[ident]
-        if "error" in answer:
-            raise AssertionError(f"{cmd} rejected: {answer['error']}")
-        return answer["result"]
-
-    def wait_event(self, predicate, timeout=20):
-        with self.lock:
-            return self.lock.wait_for(lambda: any(predicate(n, p) for n, p in self.events), timeout=timeout)
-
-    def of(self, name, capture_id):
-        with self.lock:
-            return [p for n, p in self.events if n == name and p.get("captureId") == capture_id]
-
-    def close(self):
-        self.process.stdin.close()
-        try:
-            return self.process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            raise AssertionError("the host did not end after its input closed")
+def of(host, name, capture_id):
+    return [p for p in host.payloads(name) if p.get("captureId") == capture_id]
 
 
 def samples_of(host, capture_id):
-    data = b"".join(base64.b64decode(p["chunkBase64"]) for p in host.of("app-audio-capture-data", capture_id))
+    data = b"".join(base64.b64decode(p["chunkBase64"]) for p in of(host, "app-audio-capture-data", capture_id))
     assert len(data) % 8 == 0, "data events must hold whole frames"
     floats = struct.unpack("<%df" % (len(data) // 4), data)
     return floats[0::2]  # channel 0
@@ -116,17 +65,9 @@ def stopped(capture_id):
     return lambda name, payload: name == "app-audio-capture-stopped" and payload.get("captureId") == capture_id
 
 
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
-    print("ok -", message)
-
-
 def main():
-    bin_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.environ.get(
-        "WRENHOLD_BIN", os.path.join(os.path.dirname(__file__), "..", "..", "..", "build", "bin")))
-    host_program = os.path.join(bin_dir, "wrenhold-host")
-    helper = os.path.join(bin_dir, "WrenholdAppAudioCapture")
+    host_program = os.path.join(bin_dir(), "wrenhold-host")
+    helper = os.path.join(bin_dir(), "WrenholdAppAudioCapture")
     for program in (host_program, helper):
         if not os.access(program, os.X_OK):
             print(f"skip: {program} is not built")
@@ -181,7 +122,7 @@ def main():
             check(host.call("app_audio_capture_stop", {"captureId": session["captureId"]}) == {"ok": True},
                   "stop answers ok")
             check(host.wait_event(stopped(session["captureId"])), "the stopped event arrives")
-            payload = host.of("app-audio-capture-stopped", session["captureId"])
+            payload = of(host, "app-audio-capture-stopped", session["captureId"])
             check(payload == [{"captureId": session["captureId"], "code": None, "signal": signal.SIGKILL}],
                   "a stopped helper reports the kill once")
 
@@ -194,15 +135,15 @@ def main():
             print(f"   rms={rms:.3f} power({wanted})={wanted_power:.3e} power({other})={other_power:.3e}")
             check(rms > 0.1 and wanted_power > 100 * other_power,
                   f"the decoded samples hold {wanted} Hz and not {other} Hz")
-            statuses = "".join(p["message"] for p in host.of("app-audio-capture-status", session["captureId"]))
+            statuses = "".join(p["message"] for p in of(host, "app-audio-capture-status", session["captureId"]))
             check("info: capture started" in statuses or "info: pid=" in statuses, "helper lines reach the page")
 
         lost = host.call("app_audio_capture_start", {"opts": {"sourceId": "window:123456:0"}})
         check(lost["ok"], "a window target starts the helper")
         check(host.wait_event(stopped(lost["captureId"])), "a helper that cannot resolve its window ends")
-        check(host.of("app-audio-capture-stopped", lost["captureId"]) ==
+        check(of(host, "app-audio-capture-stopped", lost["captureId"]) ==
               [{"captureId": lost["captureId"], "code": 1, "signal": None}], "and reports its own exit code 1")
-        check(host.close() == 0, "the host ends cleanly")
+        check(host.close()[0] == 0, "the host ends cleanly")
 
         bare = os.path.join(work, "bare")
         os.makedirs(bare)
@@ -226,8 +167,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as failure:
-        print("FAILED:", failure)
-        sys.exit(1)
+    run(main)

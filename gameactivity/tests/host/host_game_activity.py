@@ -15,83 +15,23 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "host"))
+from host_client import SKIP, Host, bin_dir, check, run  # noqa: E402
 POLL_PERIOD = 15.0
 MARGIN = 3.0  # the scan itself and a loaded machine
 
 
-class Host:
-    """wrenhold-host on pipes; answers and events arrive on a reader thread."""
-
-    def __init__(self, program, env, cwd):
-        self.process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, env=env, cwd=cwd, text=True)
-        self.events = []  # (arrival time, payload) of game-activity-state
-        self.answers = {}
-        self.lock = threading.Condition()
-        self.next_id = 0
-        threading.Thread(target=self._read, daemon=True).start()
-        threading.Thread(target=self.process.stderr.read, daemon=True).start()
-
-    def _read(self):
-        for text in self.process.stdout:
-            line = json.loads(text)
-            with self.lock:
-                if line.get("event") == "game-activity-state":
-                    self.events.append((time.monotonic(), line["payload"]))
-                elif "id" in line:
-                    self.answers[line["id"]] = line
-                self.lock.notify_all()
-
-    def call(self, cmd, args=None):
-        self.next_id += 1
-        ident = self.next_id
-        self.process.stdin.write(json.dumps({"id": ident, "cmd": cmd, "args": args or {}}) + "\n")
-        self.process.stdin.flush()
-        with self.lock:
-            if not self.lock.wait_for(lambda: ident in self.answers, timeout=20):
-                raise AssertionError(f"no answer to {cmd}")
-            answer = self.answers[ident]
-        if "error" in answer:
-            raise AssertionError(f"{cmd} rejected: {answer['error']}")
-        return answer["result"]
-
-    def wait_event(self, predicate, after, timeout):
-        """The first event after index `after` that matches, with its arrival time."""
-        def found():
-            return next(((at, p) for at, p in self.events[after:] if predicate(p)), None)
-        with self.lock:
-            self.lock.wait_for(lambda: found() is not None, timeout=timeout)
-            return found()
-
-    def event_count(self):
-        with self.lock:
-            return len(self.events)
-
-    def close(self):
-        self.process.stdin.close()
-        started = time.monotonic()
-        try:
-            code = self.process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            raise AssertionError("the host did not end after its input closed")
-        return code, time.monotonic() - started
+EVENT = "game-activity-state"
 
 
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
-    print("ok -", message)
+def state_event(predicate):
+    return lambda name, payload: name == EVENT and predicate(payload)
 
 
 def main():
-    bin_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.environ.get(
-        "WRENHOLD_BIN", os.path.join(os.path.dirname(__file__), "..", "..", "..", "build", "bin")))
-    host_program = os.path.join(bin_dir, "wrenhold-host")
+    host_program = os.path.join(bin_dir(), "wrenhold-host")
     if not os.access(host_program, os.X_OK):
         print(f"skip: {host_program} is not built")
         return SKIP
@@ -106,7 +46,7 @@ def main():
         first = host.call("set_game_activity_enabled", {"enabled": True})
         check(first["enabled"] is True and first["status"] in ("idle", "active"),
               f"switching on scans at once ({first['status']})")
-        check(host.wait_event(lambda p: p == first, 0, 5) is not None, "and sends its state once")
+        check(host.wait_event(state_event(lambda p: p == first), 0, 5) is not None, "and sends its state once")
         already = first["activity"] and first["activity"]["activityText"] == "Apex Legends"
         check(not already, "no Apex Legends runs before the test starts one")
 
@@ -115,10 +55,11 @@ def main():
         seen_before = host.event_count()
         game = subprocess.Popen([game_path, "120"])
         started = time.monotonic()
-        found = host.wait_event(lambda p: p["status"] == "active"
-                                and p["activity"]["processId"] == game.pid, seen_before, POLL_PERIOD + MARGIN)
+        found = host.wait_event(state_event(lambda p: p["status"] == "active"
+                                            and p["activity"]["processId"] == game.pid),
+                                seen_before, POLL_PERIOD + MARGIN)
         check(found is not None, "the game is reported within one poll period")
-        at, state = found
+        at, _, state = found
         print(f"   reported after {at - started:.1f} s")
         activity = state["activity"]
         check(activity["activityType"] == "Playing" and activity["activityText"] == "Apex Legends"
@@ -132,10 +73,10 @@ def main():
         game.kill()
         game.wait(timeout=10)
         ended = time.monotonic()
-        found = host.wait_event(lambda p: p["status"] == "idle", seen_before, POLL_PERIOD + MARGIN)
+        found = host.wait_event(state_event(lambda p: p["status"] == "idle"), seen_before, POLL_PERIOD + MARGIN)
         check(found is not None, "idle is reported within one poll period after the game ends")
         print(f"   reported after {found[0] - ended:.1f} s")
-        check(found[1]["activity"] is None, "with no activity")
+        check(found[2]["activity"] is None, "with no activity")
 
         invalidated = host.call("invalidate_game_activity_catalog")
         check(invalidated["ok"] is True and invalidated["state"]["status"] == "idle", "a forced scan agrees")
@@ -153,15 +94,9 @@ def main():
         if game is not None and game.poll() is None:
             game.kill()
             game.wait(timeout=10)
-        if host.process.poll() is None:
-            host.process.kill()
-            host.process.wait(timeout=10)
+        host.kill()
         shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as failure:
-        print("FAILED:", failure)
-        sys.exit(1)
+    run(main)

@@ -12,52 +12,14 @@ $WRENHOLD_BIN or build/bin). Exits 77 (skipped) when the host or curl is missing
 import errno
 import json
 import os
-import queue
 import shutil
 import socket
 import subprocess
 import sys
 import tempfile
-import threading
 
-SKIP = 77
-
-
-class Host:
-    """wrenhold-host on pipes; answers arrive on a reader thread."""
-
-    def __init__(self, program, env, cwd):
-        self.process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.DEVNULL, env=env, cwd=cwd, text=True)
-        self.answers = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-        self.next_id = 0
-
-    def _read(self):
-        for text in self.process.stdout:
-            line = json.loads(text)
-            if "id" in line:
-                self.answers.put(line)
-
-    def call(self, cmd, args):
-        """The whole answer line: {"id", "result"} or {"id", "error"}."""
-        self.next_id += 1
-        self.process.stdin.write(json.dumps({"id": self.next_id, "cmd": cmd, "args": args}) + "\n")
-        self.process.stdin.flush()
-        try:
-            answer = self.answers.get(timeout=20)
-        except queue.Empty:
-            raise AssertionError(f"no answer to {cmd}")
-        assert answer["id"] == self.next_id, f"answer out of order: {answer}"
-        return answer
-
-    def close(self):
-        self.process.stdin.close()
-        try:
-            return self.process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            raise AssertionError("the host did not end after its input closed")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "host"))
+from host_client import SKIP, Host, bin_dir, check, run  # noqa: E402
 
 
 def free_port():
@@ -74,16 +36,8 @@ def curl(*args):
     return int(status or b"0"), body
 
 
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
-    print("ok -", message)
-
-
 def main():
-    bin_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.environ.get(
-        "WRENHOLD_BIN", os.path.join(os.path.dirname(__file__), "..", "..", "..", "build", "bin")))
-    host_program = os.path.join(bin_dir, "wrenhold-host")
+    host_program = os.path.join(bin_dir(), "wrenhold-host")
     if not os.access(host_program, os.X_OK):
         print(f"skip: {host_program} is not built")
         return SKIP
@@ -98,7 +52,7 @@ def main():
     try:
         port = free_port()
         url = f"http://127.0.0.1:{port}"
-        check(host.call("obs_overlay_set_enabled", {"enabled": True, "port": port}) == {"id": 1, "result": None},
+        check(host.answer("obs_overlay_set_enabled", {"enabled": True, "port": port}) == {"id": 1, "result": None},
               "enabling answers null")
         check(curl(f"{url}/anything") == (200, b"null"), "before any update the feed is null")
 
@@ -108,7 +62,7 @@ def main():
                     "settings": {"showNames": True, "avatarSize": 64, "grayscaleWhenSilent": False,
                                  "hideWhenSilent": False, "squareIcons": True}}
         compact = json.dumps(document, separators=(",", ":"), ensure_ascii=False).encode("utf-8")
-        check(host.call("obs_overlay_update_state", {"overlayState": document})["result"] is None,
+        check(host.answer("obs_overlay_update_state", {"overlayState": document})["result"] is None,
               "pushing a document answers null")
         check(curl(f"{url}/anything") == (200, compact), "curl gets the pushed document byte for byte")
         check(curl("--compressed", f"http://localhost:{port}/favicon.ico") == (200, compact),
@@ -116,10 +70,10 @@ def main():
         check(curl("-X", "POST", "-d", "x=1", f"{url}/") == (200, compact), "a POST gets the same bytes")
         check(curl("-H", "Host: rebound.attacker.example", f"{url}/")[0] == 403, "a foreign Host is refused")
 
-        out_of_range = host.call("obs_overlay_set_enabled", {"enabled": True, "port": 70000})
+        out_of_range = host.answer("obs_overlay_set_enabled", {"enabled": True, "port": 70000})
         check("port" in out_of_range.get("error", ""), "a port out of range is an argument error naming port")
 
-        check("error" not in host.call("obs_overlay_set_enabled", {"enabled": False, "port": None}),
+        check("error" not in host.answer("obs_overlay_set_enabled", {"enabled": False, "port": None}),
               "disabling answers")
         check(curl(f"{url}/")[0] == 0, "after disabling nothing answers on the port")
 
@@ -127,19 +81,18 @@ def main():
             holder.bind(("127.0.0.1", 0))
             holder.listen()
             held = holder.getsockname()[1]
-            refused = host.call("obs_overlay_set_enabled", {"enabled": True, "port": held})
+            refused = host.answer("obs_overlay_set_enabled", {"enabled": True, "port": held})
             check(refused.get("error") == os.strerror(errno.EADDRINUSE),
                   f"a port in use is refused with the system's text ({refused.get('error')})")
-        retried = host.call("obs_overlay_set_enabled", {"enabled": True, "port": held})
+        retried = host.answer("obs_overlay_set_enabled", {"enabled": True, "port": held})
         check("error" not in retried and curl(f"http://127.0.0.1:{held}/") == (200, compact),
               "after the port is freed an enable succeeds and serves the last document")
-        check(host.close() == 0, "the host ends cleanly with the server running")
+        check(host.close()[0] == 0, "the host ends cleanly with the server running")
     finally:
-        if host.process.poll() is None:
-            host.process.kill()
+        host.kill()
         shutil.rmtree(work, ignore_errors=True)
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run(main)
