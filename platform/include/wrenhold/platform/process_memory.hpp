@@ -27,4 +27,8 @@ public:
     virtual Result<std::vector<ProcessMemory>> tree(std::uint32_t root_pid) = 0;
 };
 
+// The id of the running program, the root of its own tree. The operating-system
+// backend the build picked answers it.
+std::uint32_t current_process_id();
+
 }  // namespace wrenhold::platform
