@@ -1,3 +1,5 @@
+#include "diagnostics/diagnostics_commands.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -152,6 +154,25 @@ TEST_F(DiagnosticsCommands, TheConsoleSwitchTakesOnlyABoolean) {
     EXPECT_FALSE(shell.call("set_voice_debug_console_enabled", {{"enabled", "yes"}}).ok());
     EXPECT_FALSE(shell.call("set_voice_debug_console_enabled", Json::object()).ok());
     EXPECT_TRUE(shell.windows.opened.empty());
+}
+
+TEST(DiagnosticsCommandsWithASmallCap, RotateBothLogsAtTheirOwnSize) {
+    ShellHarness shell;
+    shell::CommandTable table;
+    register_diagnostics_commands(table, shell.context, DiagnosticsOptions{.max_log_file_bytes = 16});
+    auto log = [&](const char* command, const Json& entry) {
+        table.dispatch(command, {{"entry", entry}}, shell::Responder(command, [](const shell::Reply&) {}),
+                       shell.workers);
+    };
+    log("voice_debug_log", "0123456789");  // 13 bytes with quotes and line feed
+    log("client_debug_log", "abc");
+    log("voice_debug_log", "next");
+    log("client_debug_log", "def");
+    auto logs = shell.temp.path() / "app.wrenhold.desktop" / "logs";
+    EXPECT_EQ(read_file(logs / "voice-debug.log"), "\"next\"\n");
+    EXPECT_EQ(read_file(logs / "voice-debug.log.1"), "\"0123456789\"\n");
+    EXPECT_EQ(read_file(logs / "client-debug.log"), "\"abc\"\n\"def\"\n");
+    EXPECT_FALSE(std::filesystem::exists(logs / "client-debug.log.1"));
 }
 
 TEST(VoiceDebugConsoleTest, APageTooLongForAnAddressIsInvalidUrl) {
