@@ -1,4 +1,5 @@
 #include "appaudio/appaudio_commands.hpp"
+#include "diagnostics/diagnostics_commands.hpp"
 #include "gameactivity/gameactivity_commands.hpp"
 #include "overlay/overlay_commands.hpp"
 #include "screenshare/screenshare_commands.hpp"
@@ -16,6 +17,7 @@ CommandTable build_command_table(ShellContext& context) {
     appaudio::register_appaudio_commands(table, context);
     overlay::register_overlay_commands(table, context);
     gameactivity::register_gameactivity_commands(table, context);
+    diagnostics::register_diagnostics_commands(table, context);
     return table;
 }
 

@@ -1,54 +1,23 @@
 #include "wrenhold/posix/proc_process_list.hpp"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <string>
 #include <system_error>
 
-#include "unique_fd.hpp"
+#include "proc_files.hpp"
 
 namespace wrenhold::posix {
 
 namespace {
 
+using detail::parse_number;
+using detail::read_proc_file;
+
 // A command line longer than this still yields its first argument: paths end
 // long before it, and reading the rest of a huge argument list would be waste.
 constexpr std::size_t kCommandLinePrefix = 64 * 1024;
 constexpr std::size_t kStatFileLimit = 64 * 1024;
-
-// Up to `limit` bytes of a small /proc file; nullopt when it cannot be read
-// (the process ended, or it belongs to someone we may not look at).
-std::optional<std::string> read_prefix(const std::filesystem::path& path, std::size_t limit) {
-    detail::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) {
-        return std::nullopt;
-    }
-    std::string text(limit, '\0');
-    std::size_t used = 0;
-    while (used < limit) {
-        auto count = ::read(fd.get(), text.data() + used, limit - used);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        if (count == 0) break;
-        used += static_cast<std::size_t>(count);
-    }
-    text.resize(used);
-    return text;
-}
-
-template <class Number>
-std::optional<Number> parse_number(std::string_view text) {
-    Number value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 }  // namespace
 
@@ -101,7 +70,7 @@ ProcProcessList::ProcProcessList(std::filesystem::path proc_root)
 
 Result<std::vector<platform::ListedProcess>> ProcProcessList::list() {
     std::optional<std::int64_t> boot_time;
-    if (auto stat = read_prefix(root_ / "stat", kStatFileLimit)) {
+    if (auto stat = read_proc_file(root_ / "stat", kStatFileLimit)) {
         boot_time = boot_time_seconds(*stat);
     }
 
@@ -119,7 +88,7 @@ Result<std::vector<platform::ListedProcess>> ProcProcessList::list() {
         if (!pid) {
             continue;  // not a process folder
         }
-        auto cmdline = read_prefix(entry.path() / "cmdline", kCommandLinePrefix);
+        auto cmdline = read_proc_file(entry.path() / "cmdline", kCommandLinePrefix);
         if (!cmdline) {
             continue;
         }
@@ -133,7 +102,7 @@ Result<std::vector<platform::ListedProcess>> ProcProcessList::list() {
                         " processes are running; the list is refused");
         }
         platform::ListedProcess process{.name = std::move(name), .started_at = std::nullopt, .pid = *pid};
-        auto stat = read_prefix(entry.path() / "stat", kStatFileLimit);
+        auto stat = read_proc_file(entry.path() / "stat", kStatFileLimit);
         auto ticks = stat ? stat_start_ticks(*stat) : std::nullopt;
         if (ticks && boot_time && ticks_per_second_ > 0) {
             process.started_at = *boot_time + static_cast<std::int64_t>(

@@ -235,17 +235,17 @@ export interface ElectronBridge {
   getUpdateStatus(): Promise<UpdateStatus>;
   /** Runs `get_next_update_check_at`. */
   getNextUpdateCheckAt(): Promise<NextUpdateCheck>;
-  /** Runs `set_voice_debug_console_enabled`. The shell does not provide it yet: calls reject. */
+  /** Runs `set_voice_debug_console_enabled`. */
   setVoiceDebugConsoleEnabled(enabled: boolean): Promise<OkResult>;
-  /** Runs `voice_debug_log`. The shell does not provide it yet: calls reject. */
+  /** Runs `voice_debug_log`. */
   voiceDebugLog(entry?: unknown): Promise<null>;
-  /** Runs `client_debug_log`. The shell does not provide it yet: calls reject. */
+  /** Runs `client_debug_log`. */
   clientDebugLog(entry?: unknown): Promise<null>;
   /** Answers in the page, without the shell. */
   captureTestDebugEnabled(): boolean;
-  /** Runs `get_debug_log_paths`. The shell does not provide it yet: calls reject. */
+  /** Runs `get_debug_log_paths`. */
   getDebugLogPaths(): Promise<Record<string, string>>;
-  /** Runs `get_app_metrics`. The shell does not provide it yet: calls reject. */
+  /** Runs `get_app_metrics`. */
   getAppMetrics(): Promise<unknown>;
   /** Runs `get_open_on_startup`. */
   getOpenOnStartup(): Promise<ToggleSetting>;

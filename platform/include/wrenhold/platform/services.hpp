@@ -2,6 +2,7 @@
 
 #include "wrenhold/platform/process.hpp"
 #include "wrenhold/platform/process_list.hpp"
+#include "wrenhold/platform/process_memory.hpp"
 #include "wrenhold/platform/system.hpp"
 
 namespace wrenhold::platform {
@@ -17,6 +18,8 @@ struct Services {
     Clock& clock;
     // The running processes; null where a platform has none (test harnesses).
     ProcessList* process_list = nullptr;
+    // The memory of a process tree; null where a platform has none.
+    ProcessTreeMemory* process_memory = nullptr;
 };
 
 }  // namespace wrenhold::platform

@@ -6,6 +6,7 @@
 #include "wrenhold/platform/services.hpp"
 #include "wrenhold/posix/posix_process.hpp"
 #include "wrenhold/posix/proc_process_list.hpp"
+#include "wrenhold/posix/proc_process_tree_memory.hpp"
 #include "wrenhold/posix/process_environment.hpp"
 #include "wrenhold/posix/system_clock.hpp"
 #include "wrenhold/posix/xdg_autostart.hpp"
@@ -27,7 +28,8 @@ public:
     PosixServices& operator=(const PosixServices&) = delete;
 
     platform::Services services() {
-        return {processes_, folders_, startup_, links_, environment_, clock_, &process_list_};
+        return {processes_,   folders_, startup_,       links_,
+                environment_, clock_,   &process_list_, &process_memory_};
     }
 
 private:
@@ -38,6 +40,7 @@ private:
     XdgLinkOpener links_;
     XdgAutostart startup_;
     ProcProcessList process_list_;
+    ProcProcessTreeMemory process_memory_;
 };
 
 }  // namespace wrenhold::posix

@@ -1,0 +1,53 @@
+#include "diagnostics/powershell_app_metrics.hpp"
+
+#include "diagnostics/app_metrics.hpp"
+#include "shell/text/utf8_lossy.hpp"
+
+namespace wrenhold::shell {
+std::string_view app_metrics_script_text();
+}
+
+namespace wrenhold::diagnostics {
+
+namespace {
+
+constexpr std::string_view kRootPlaceholder = "__ROOT_PID__";
+
+}  // namespace
+
+std::string app_metrics_script(std::uint32_t root_pid) {
+    std::string script(shell::app_metrics_script_text());
+    if (auto at = script.find(kRootPlaceholder); at != std::string::npos) {
+        script.replace(at, kRootPlaceholder.size(), std::to_string(root_pid));
+    }
+    return script;
+}
+
+platform::ProcessSpec app_metrics_spec(std::uint32_t root_pid) {
+    platform::ProcessSpec spec;
+    spec.program = "powershell";
+    spec.args = {"-NoProfile", "-NonInteractive", "-Command", app_metrics_script(root_pid)};
+    spec.stdin_mode = platform::StreamMode::Null;
+    return spec;
+}
+
+nlohmann::ordered_json parse_app_metrics(const Result<platform::CompletedProcess>& done,
+                                         std::int64_t now_ms) {
+    if (!done || done->status.code != 0 || shell::utf8_problem(done->stdout_text)) {
+        return empty_app_metrics(now_ms);
+    }
+    // JSON allows white space around the value, so the parser trims it.
+    auto parsed = nlohmann::ordered_json::parse(done->stdout_text, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) {
+        return empty_app_metrics(now_ms);
+    }
+    return parsed;
+}
+
+nlohmann::ordered_json powershell_app_metrics(platform::ProcessLauncher& launcher,
+                                              const platform::Clock& clock, std::uint32_t root_pid) {
+    auto done = platform::run_to_completion(launcher, app_metrics_spec(root_pid));
+    return parse_app_metrics(done, clock.now_ms());
+}
+
+}  // namespace wrenhold::diagnostics

@@ -1,0 +1,117 @@
+#include "diagnostics/powershell_app_metrics.hpp"
+
+#include <gtest/gtest.h>
+
+#include "diagnostics/app_metrics.hpp"
+#include "shell/tests/fakes.hpp"
+#include "wrenhold/posix/posix_process.hpp"
+
+namespace wrenhold::diagnostics {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using platform::CompletedProcess;
+
+TEST(AppMetricsScript, RunsThroughPowerShellWithTheRootFilledIn) {
+    auto spec = app_metrics_spec(4242);
+    EXPECT_EQ(spec.program, "powershell");
+    EXPECT_EQ(spec.stdin_mode, platform::StreamMode::Null);
+    ASSERT_EQ(spec.args.size(), 4u);
+    EXPECT_EQ(spec.args[0], "-NoProfile");
+    EXPECT_EQ(spec.args[1], "-NonInteractive");
+    EXPECT_EQ(spec.args[2], "-Command");
+    const auto& script = spec.args[3];
+    EXPECT_NE(script.find("$root = 4242\n"), std::string::npos);
+    EXPECT_EQ(script.find("__ROOT_PID__"), std::string::npos);
+    for (const char* part :
+         {"$ErrorActionPreference = 'SilentlyContinue'", "Get-CimInstance Win32_Process", "Get-Process -Id",
+          "[math]::Round($process.WorkingSet64 / 1MB, 1)", "Sort-Object -Property memMB -Descending",
+          "ToUnixTimeMilliseconds()", "ConvertTo-Json -Depth 4 -Compress"}) {
+        EXPECT_NE(script.find(part), std::string::npos) << part;
+    }
+}
+
+CompletedProcess completed(int code, std::string out) {
+    CompletedProcess done;
+    done.status.code = code;
+    done.stdout_text = std::move(out);
+    return done;
+}
+
+constexpr const char* kSnapshot =
+    R"({"at":1700000000000,"count":1,"totalMB":12.5,"rows":[{"pid":7,"type":"WrenholdDesktop","name":"WrenholdDesktop","memMB":12.5,"cpu":0}]})";
+
+struct OutputCase {
+    std::string name;
+    Result<CompletedProcess> done;
+    Json expected;
+};
+
+void PrintTo(const OutputCase& param, std::ostream* out) { *out << param.name; }
+
+class AppMetricsOutput : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(AppMetricsOutput, IsTheScriptsJsonOrTheEmptySnapshot) {
+    EXPECT_EQ(parse_app_metrics(GetParam().done, 99), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, AppMetricsOutput,
+    ::testing::Values(
+        OutputCase{"the_snapshot_as_it_is", completed(0, kSnapshot), Json::parse(kSnapshot)},
+        OutputCase{"surrounding_white_space_is_trimmed",
+                   completed(0, std::string("\r\n ") + kSnapshot + "\r\n"), Json::parse(kSnapshot)},
+        OutputCase{"any_json_value_passes", completed(0, "[1,2]"), Json::array({1, 2})},
+        OutputCase{"a_start_failure", Result<CompletedProcess>(fail("powershell not found")),
+                   empty_app_metrics(99)},
+        OutputCase{"a_non_zero_exit", completed(1, kSnapshot), empty_app_metrics(99)},
+        OutputCase{"ended_by_a_signal",
+                   [] {
+                       CompletedProcess done;
+                       done.status.signal = 9;
+                       return Result<CompletedProcess>(done);
+                   }(),
+                   empty_app_metrics(99)},
+        OutputCase{"output_that_is_not_utf8", completed(0, std::string("{\"a\":\"\xFF\"}")),
+                   empty_app_metrics(99)},
+        OutputCase{"output_that_is_not_json", completed(0, "WARNING: something"), empty_app_metrics(99)},
+        OutputCase{"no_output", completed(0, ""), empty_app_metrics(99)}));
+
+// Runs a stand-in shell script wherever "powershell" is asked for.
+class StandInPowerShell final : public platform::ProcessLauncher {
+public:
+    explicit StandInPowerShell(std::string body) : body_(std::move(body)) {}
+    Result<std::unique_ptr<platform::ChildProcess>> spawn(const platform::ProcessSpec& spec) override {
+        asked = spec;
+        platform::ProcessSpec real = spec;
+        real.program = "sh";
+        real.args = {"-c", body_, "powershell"};
+        real.args.insert(real.args.end(), spec.args.begin(), spec.args.end());
+        return launcher_.spawn(real);
+    }
+    std::optional<platform::ProcessSpec> asked;
+
+private:
+    std::string body_;
+    posix::PosixProcessLauncher launcher_;
+};
+
+TEST(PowerShellAppMetrics, RunsTheScriptAndAnswersWithItsOutput) {
+    // The stand-in checks that the whole script arrives as the fourth argument.
+    StandInPowerShell powershell(
+        std::string("case \"$4\" in *'$root = 31'*'-Compress'*) ;; *) exit 9 ;; esac\n") +
+        "printf '%s\\r\\n' '" + kSnapshot + "'");
+    shell::testing::FakeClock clock;
+    EXPECT_EQ(powershell_app_metrics(powershell, clock, 31), Json::parse(kSnapshot));
+    ASSERT_TRUE(powershell.asked);
+    EXPECT_EQ(powershell.asked->program, "powershell");
+}
+
+TEST(PowerShellAppMetrics, AFailingScriptIsTheEmptySnapshotAtTheClocksTime) {
+    StandInPowerShell powershell("echo 'Get-CimInstance : Access denied.' >&2; exit 1");
+    shell::testing::FakeClock clock;
+    EXPECT_EQ(powershell_app_metrics(powershell, clock, 31), empty_app_metrics(clock.now));
+}
+
+}  // namespace
+}  // namespace wrenhold::diagnostics

@@ -1,0 +1,32 @@
+#include "proc_files.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "unique_fd.hpp"
+
+namespace wrenhold::posix::detail {
+
+std::optional<std::string> read_proc_file(const std::filesystem::path& path, std::size_t limit) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) {
+        return std::nullopt;
+    }
+    std::string text(limit, '\0');
+    std::size_t used = 0;
+    while (used < limit) {
+        auto count = ::read(fd.get(), text.data() + used, limit - used);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (count == 0) break;
+        used += static_cast<std::size_t>(count);
+    }
+    text.resize(used);
+    return text;
+}
+
+}  // namespace wrenhold::posix::detail
