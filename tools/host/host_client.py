@@ -17,7 +17,8 @@ SKIP = 77  # ctest's SKIP_RETURN_CODE for the scripts
 class Host:
     def __init__(self, program, env, cwd):
         self.process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, env=env, cwd=cwd, text=True)
+                                        stderr=subprocess.PIPE, env=env, cwd=cwd, text=True,
+                                        encoding="utf-8")
         self.events = []  # (arrival time, name, payload)
         self.answers = {}
         self.lock = threading.Condition()

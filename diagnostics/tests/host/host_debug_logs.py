@@ -12,12 +12,11 @@ $WRENHOLD_BIN or build/bin). Exits 77 (skipped) when the host is not built.
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
-import threading
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "host"))
+from host_client import SKIP, Host, bin_dir, check, run  # noqa: E402
 
 # Entries as a page sends them, with the line each must become.
 ENTRIES = [
@@ -35,62 +34,6 @@ ENTRIES = [
 ]
 
 
-class Host:
-    """wrenhold-host on pipes; answers and events arrive on a reader thread."""
-
-    def __init__(self, program, env, cwd):
-        self.process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, env=env, cwd=cwd)
-        self.events = []
-        self.answers = {}
-        self.lock = threading.Condition()
-        self.next_id = 0
-        threading.Thread(target=self._read, daemon=True).start()
-        threading.Thread(target=self.process.stderr.read, daemon=True).start()
-
-    def _read(self):
-        for raw in self.process.stdout:
-            line = json.loads(raw.decode("utf-8"))
-            with self.lock:
-                if "event" in line:
-                    self.events.append(line)
-                elif "id" in line:
-                    self.answers[line["id"]] = line
-                self.lock.notify_all()
-
-    def call(self, cmd, args=None):
-        self.next_id += 1
-        ident = self.next_id
-        text = json.dumps({"id": ident, "cmd": cmd, "args": args or {}}, ensure_ascii=False)
-        self.process.stdin.write(text.encode("utf-8") + b"\n")
-        self.process.stdin.flush()
-        with self.lock:
-            if not self.lock.wait_for(lambda: ident in self.answers, timeout=20):
-                raise AssertionError(f"no answer to {cmd}")
-            answer = self.answers[ident]
-        if "error" in answer:
-            raise AssertionError(f"{cmd} rejected: {answer['error']}")
-        return answer["result"]
-
-    def voice_events(self):
-        with self.lock:
-            return [e["payload"] for e in self.events if e["event"] == "voice-debug-entry"]
-
-    def close(self):
-        self.process.stdin.close()
-        try:
-            return self.process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            raise AssertionError("the host did not end after its input closed")
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
-    print("ok -", message)
-
-
 def read_lines(path):
     with open(path, "rb") as log:
         data = log.read()
@@ -99,9 +42,7 @@ def read_lines(path):
 
 
 def main():
-    bin_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.environ.get(
-        "WRENHOLD_BIN", os.path.join(os.path.dirname(__file__), "..", "..", "..", "build", "bin")))
-    host_program = os.path.join(bin_dir, "wrenhold-host")
+    host_program = os.path.join(bin_dir(), "wrenhold-host")
     if not os.access(host_program, os.X_OK):
         print(f"skip: {host_program} is not built")
         return SKIP
@@ -126,14 +67,14 @@ def main():
             check(lines == expected, f"{name} holds one compact JSON line per entry, in order")
             check([json.loads(line) for line in lines] == [entry for entry, _ in ENTRIES],
                   f"and each line of {name} reads back as its entry")
-        check(host.voice_events() == [], "no voice entry is sent while the console is closed")
+        check(host.payloads("voice-debug-entry") == [], "no voice entry is sent while the console is closed")
 
         check(host.call("set_voice_debug_console_enabled", {"enabled": True}) == {"ok": True, "enabled": True},
               "the console opens")
         entry = {"level": "warn", "scope": "rtc", "message": "ice restart"}
         host.call("voice_debug_log", {"entry": entry})
         host.call("client_debug_log", {"entry": {"message": "not for the console"}})
-        check(host.voice_events() == [entry], "the open console gets voice entries only, as they were sent")
+        check(host.payloads("voice-debug-entry") == [entry], "the open console gets voice entries only, as they were sent")
         check(host.call("set_voice_debug_console_enabled", {"enabled": False}) == {"ok": True, "enabled": False},
               "the console closes")
 
@@ -147,19 +88,13 @@ def main():
         check(host.process.pid in pids and metrics["count"] == len(pids) and metrics["totalMB"] > 0,
               "the memory snapshot holds the host itself")
 
-        check(host.close() == 0, "the host ends cleanly")
+        check(host.close()[0] == 0, "the host ends cleanly")
         print("passed")
         return 0
     finally:
-        if host.process.poll() is None:
-            host.process.kill()
-            host.process.wait(timeout=10)
+        host.kill()
         shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as failure:
-        print("FAILED:", failure)
-        sys.exit(1)
+    run(main)
