@@ -132,6 +132,7 @@ describe('screen-share wizard window', () => {
 describe('sign-in windows', () => {
   it('opens at its size and title, without the bridge, and stays on its service\'s domains', async () => {
     await withDesktop(async (app) => {
+      hostsSeen.length = 0;
       assert.deepEqual(await app.evaluate('window.electron.embedLoginOpen("x")'), { value: { ok: true } });
       const signIn = (await windowsOf(app))['embed-login-x'];
       assert.equal(signIn.title, 'Log in to X');
@@ -152,13 +153,18 @@ describe('sign-in windows', () => {
       assert.equal(pageKnowsNoShell, 'undefined,undefined,undefined');
 
       // Look-alikes and foreign hosts, by the page itself and by the window: refused silently.
-      for (const url of ['http://evil-x.com/', 'http://x.com.evil.net/', 'http://127.0.0.1/', 'http://user@evil.example/']) {
+      const lookAlikes = [
+        'http://evil-x.com/', 'http://x.com.evil.net/', 'http://x.com.evil.net./', 'http://www.evil-x.com/',
+        'http://127.0.0.1/', 'http://x.com:80@evil.example/', 'http://evil.example\\@x.com/', 'http://x.com%2eevil.example/',
+      ];
+      for (const url of lookAlikes) {
         await app.control({ op: 'eval', label, js: `location.href = ${JSON.stringify(url)}; 0` });
         await app.control({ op: 'navigate', label, url });
       }
       await new Promise((r) => setTimeout(r, 1500));
       assert.equal(await urlOf(), 'http://www.x.com/allowed');
-      for (const host of ['evil-x.com', 'x.com.evil.net', 'evil.example']) assert.ok(!hostsSeen.includes(host), host);
+      // Only X's own hosts were ever asked for (a parser may read "a\\@x.com" as user-info before x.com).
+      assert.deepEqual(hostsSeen.filter((host) => host !== 'x.com' && host !== 'www.x.com'), []);
 
       // Asked again: the same window comes to the front.
       assert.deepEqual(await app.evaluate('window.electron.embedLoginOpen("x")'), { value: { ok: true } });
