@@ -175,6 +175,24 @@ describe('sign-in windows', () => {
   });
 });
 
+describe('passkey window', () => {
+  it('with its switch on, opens an in-app window without the bridge, and a second call replaces it', async () => {
+    await withDesktop(async (app) => {
+      assert.deepEqual(await app.evaluate('window.electron.openPasskeyWindow("http://id.example.test/p")'),
+        { value: { ok: false, reason: 'invalid_url', message: 'Passkey window requires https.' } });
+      assert.deepEqual(await app.evaluate('window.electron.openPasskeyWindow("https://id.example.test/first")'), { value: { ok: true } });
+      assert.deepEqual(await app.evaluate('window.electron.openPasskeyWindow("https://id.example.test/second")'), { value: { ok: true } });
+      const windows = await windowsOf(app);
+      assert.deepEqual(Object.keys(windows).sort(), ['main', 'passkey']);
+      assert.equal(windows.passkey.title, 'Wrenhold - Sign in');
+      assert.deepEqual([windows.passkey.width, windows.passkey.height], [480, 640]);
+      assert.equal(windows.passkey.url, 'https://id.example.test/second');
+      const { result } = await app.control({ op: 'eval', label: 'passkey', js: '[typeof window.electron, typeof window.qt].join()' });
+      assert.equal(result, 'undefined,undefined');
+    }, { WRENHOLD_DESKTOP_PASSKEY_WEBVIEW: 'TRUE', QTWEBENGINE_CHROMIUM_FLAGS: throughProxy() });
+  });
+});
+
 describe('frames', () => {
   it('an outside frame in the main page reaches neither the bridge nor the channel beneath it', async () => {
     await withDesktop(async (app) => {
