@@ -254,7 +254,10 @@ describe('closing and quitting', () => {
         return true;
       })()`);
       // The engine honours a held-back close only on a page the user has used.
-      await app.control({ op: 'click', x: 5, y: 5 });
+      await waitFor(async () => {
+        await app.control({ op: 'click', x: 5, y: 5 });
+        return (await app.evaluate('navigator.userActivation.hasBeenActive')).value;
+      }, { what: 'the click to reach the page' });
       await app.control({ op: 'close' });
       await waitFor(async () => (await app.evaluate('window.closeAsked')).value === 1, { what: 'the page to be asked' });
       await new Promise((r) => setTimeout(r, 1000));
