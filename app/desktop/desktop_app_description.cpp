@@ -1,22 +1,15 @@
 #include "app/desktop/desktop_app_description.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "shell/app/app_config.hpp"
 #include "shell/assets/asset_table.hpp"
 #include "shell/bridge/bridge_script.hpp"
+#include "shell/windows/switch_value.hpp"
 
 namespace wrenhold::desktop {
 
 namespace {
-
-bool truthy(std::string word) {
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    return word == "1" || word == "on" || word == "yes" || word == "true";
-}
 
 platform::WindowSpec window_spec(const shell::WindowConfig& config) {
     return {std::string(config.label), std::string(config.title), config.size.width,
@@ -30,7 +23,7 @@ bool development_mode(const platform::Environment& environment) {
     (void)environment;
     return true;
 #else
-    return truthy(environment.get("WRENHOLD_DEV_SERVER").value_or(""));
+    return shell::switch_on(environment, "WRENHOLD_DEV_SERVER");
 #endif
 }
 

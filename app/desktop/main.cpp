@@ -2,8 +2,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/desktop/desktop_app_description.hpp"
+#include "app/desktop/relaunch.hpp"
 #include "shell/app/app_config.hpp"
 #include "shell/runtime/shell_runtime.hpp"
 #include "wrenhold/platform/executable_path.hpp"
@@ -18,11 +21,9 @@ namespace {
     std::exit(1);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Runs the program until it exits; everything it made is gone on return.
+int run_desktop(int argc, char** argv, bool& restart) {
     using namespace wrenhold;
-    std::signal(SIGPIPE, SIG_IGN);
 
     // The start-at-login entry starts this program again.
     auto self = platform::current_executable_path();
@@ -55,5 +56,26 @@ int main(int argc, char** argv) {
     }
     int status = window_system.run();
     (*runtime)->wait_idle();
+    restart = window_system.restart_requested();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace wrenhold;
+    std::signal(SIGPIPE, SIG_IGN);
+    // Kept before the window system reads (and may remove) its own options.
+    const std::vector<std::string> arguments(argv, argv + argc);
+
+    bool restart = false;
+    int status = run_desktop(argc, argv, restart);
+    if (restart) {
+        auto self = platform::current_executable_path();
+        auto program = self ? *self : std::filesystem::path(argv[0]);
+        if (auto started = desktop::start_again(program, arguments); !started) {
+            std::cerr << "[relaunch] " << started.error().message << std::endl;
+        }
+    }
     return status;
 }

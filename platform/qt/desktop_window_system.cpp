@@ -12,6 +12,7 @@
 
 #include "asset_scheme.hpp"
 #include "qt_window_shell.hpp"
+#include "quit_signals.hpp"
 #include "single_instance.hpp"
 #include "test_control.hpp"
 #include "tray.hpp"
@@ -80,6 +81,7 @@ struct DesktopWindowSystem::Parts {
     ShellWindow* main_window = nullptr;  // owned by windows
     std::optional<Tray> tray;
     std::optional<TestControl> test_control;
+    QuitSignals quit_signals;
 };
 
 DesktopWindowSystem::DesktopWindowSystem(int& argc, char** argv, platform::DesktopApp app) {
@@ -135,9 +137,14 @@ Status DesktopWindowSystem::open(platform::AppDelegate& program) {
         main_url = QUrl(asset_origin + "/" + qstr(parts.app.entry_page));
     }
     const platform::WindowSpec& spec = parts.app.main_window;
-    parts.main_window = parts.windows->create_window(
-        {qstr(spec.label), qstr(spec.title), main_url, QSize(spec.width, spec.height),
-         QSize(spec.minimum_width, spec.minimum_height), platform::PageAccess::Bridge});
+    WindowSpec main_spec;
+    main_spec.label = qstr(spec.label);
+    main_spec.title = qstr(spec.title);
+    main_spec.url = main_url;
+    main_spec.size = QSize(spec.width, spec.height);
+    main_spec.minimum = QSize(spec.minimum_width, spec.minimum_height);
+    main_spec.access = platform::PageAccess::Bridge;
+    parts.main_window = parts.windows->create_window(main_spec);
     install_media_permission_policy(parts.main_window->page(), asset_origin);
     // One line when the first page has loaded: start-up diagnostics and the start-up benchmark read it.
     QObject::connect(parts.main_window, &QWebEngineView::loadFinished, parts.main_window,
@@ -148,7 +155,14 @@ Status DesktopWindowSystem::open(platform::AppDelegate& program) {
                                        << std::endl;
                          }
                      });
-    parts.main_window->set_close_request([&program] { return program.main_window_may_close(); });
+    parts.main_window->set_close_request([&program] { return program.main_window_closes_to_tray(); },
+                                         [&program] { program.main_window_closing(); });
+    parts.windows->set_asset_origin(asset_origin);
+    parts.windows->set_link_handler([&program](const std::string& url) { program.new_window_link(url); });
+
+    if (!parts.quit_signals.install([&program] { program.quit_requested(); })) {
+        std::cerr << "[signals] cannot catch the quit signals; they end the program at once" << std::endl;
+    }
 
     Tray::Actions actions;
     for (const auto& item : parts.app.tray.menu) {
@@ -169,6 +183,10 @@ Status DesktopWindowSystem::open(platform::AppDelegate& program) {
         }
     }
     return Ok{};
+}
+
+bool DesktopWindowSystem::restart_requested() const {
+    return parts_->windows && parts_->windows->restart_requested();
 }
 
 int DesktopWindowSystem::run() {

@@ -15,11 +15,16 @@ public:
     using Invoker = std::function<void(PageBridge* self, const QString& id, const QString& command,
                                        const QString& args_json)>;
 
-    PageBridge(Invoker invoker, QObject* parent) : QObject(parent), invoker_(std::move(invoker)) {}
+    using LinkOpener = std::function<void(const QString& url)>;
+
+    PageBridge(Invoker invoker, LinkOpener open_link, QObject* parent)
+        : QObject(parent), invoker_(std::move(invoker)), open_link_(std::move(open_link)) {}
 
     Q_INVOKABLE void invoke(const QString& id, const QString& command, const QString& args_json) {
         invoker_(this, id, command, args_json);
     }
+    // The page's link-click handler: a link the user wants in a new window.
+    Q_INVOKABLE void openLink(const QString& url) { open_link_(url); }
 
 signals:
     void replied(const QString& id, bool ok, const QString& json);
@@ -27,6 +32,7 @@ signals:
 
 private:
     Invoker invoker_;
+    LinkOpener open_link_;
 };
 
 }  // namespace wrenhold::qt

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QThread>
 #include <QWebChannel>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -54,15 +56,41 @@ QtWindowShell::~QtWindowShell() {
 ShellWindow* QtWindowShell::create_window(const WindowSpec& spec) {
     auto* window = new ShellWindow(spec.label);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    auto* page = new QWebEnginePage(profile_, window);
+    auto* page = new ShellPage(profile_, window);
     page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     page->settings()->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, true);
+    if (spec.background) {
+        page->setBackgroundColor(*spec.background);
+    }
+    page->set_navigation_guard(spec.allow_navigation);
+    if (spec.on_page_load) {
+        connect(page, &QWebEnginePage::loadingChanged, page,
+                [page, hook = spec.on_page_load](const QWebEngineLoadingInfo& info) {
+                    if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
+                        return;
+                    }
+                    auto stage = info.status() == QWebEngineLoadingInfo::LoadStartedStatus
+                                     ? platform::PageLoadStage::Started
+                                     : platform::PageLoadStage::Finished;
+                    std::string script = hook(info.url().toString().toStdString(), stage);
+                    if (!script.empty()) {
+                        page->runJavaScript(QString::fromStdString(script));
+                    }
+                });
+    }
+    // A link or script that asks for a new window never gets one: the
+    // system's handler opens it, or nothing does.
+    connect(page, &QWebEnginePage::newWindowRequested, page, [this](QWebEngineNewWindowRequest& request) {
+        if (link_handler_) {
+            link_handler_(request.requestedUrl().toString(QUrl::FullyEncoded).toStdString());
+        }
+    });
 
     if (spec.access != platform::PageAccess::None) {
         attach_page_api(page, spec);
     }
 
-    window->setPage(page);
+    window->set_shell_page(page);
     window->setWindowTitle(spec.title);
     window->resize(spec.size);
     if (!spec.minimum.isEmpty()) {
@@ -77,13 +105,21 @@ void QtWindowShell::attach_page_api(QWebEnginePage* page, const WindowSpec& spec
     const bool bridge_window = spec.access == platform::PageAccess::Bridge;
     QWebEngineScript script;
     script.setName(QStringLiteral("wrenhold-page-api"));
-    script.setSourceCode(bridge_window ? page_api_scripts_ + "\n" + bridge_script_ : page_api_scripts_);
+    // One script, so that the bridge and the window's own scripts run in this order.
+    script.setSourceCode(bridge_window
+                             ? page_api_scripts_ + "\n;" + bridge_script_ + "\n;" + spec.page_scripts
+                             : page_api_scripts_);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(false);
     page->scripts().insert(script);
 
     auto* channel = new QWebChannel(page);
+    auto open_link = [this](const QString& url) {
+        if (link_handler_) {
+            link_handler_(url.toStdString());
+        }
+    };
     auto* bridge = new PageBridge(
         [this, bridge_window](PageBridge* self, const QString& id, const QString& command,
                               const QString& args_json) {
@@ -106,7 +142,7 @@ void QtWindowShell::attach_page_api(QWebEnginePage* page, const WindowSpec& spec
                 dispatcher_(command.toStdString(), args_json.toStdString(), std::move(reply));
             }
         },
-        channel);
+        open_link, channel);
     channel->registerObject(QStringLiteral("wrenholdShell"), bridge);
     page->setWebChannel(channel, QWebEngineScript::MainWorld);
     pages_.append({spec.label, spec.access, bridge});
@@ -114,6 +150,9 @@ void QtWindowShell::attach_page_api(QWebEnginePage* page, const WindowSpec& spec
 
 Status QtWindowShell::open_window(const platform::WindowRequest& request) {
     QUrl url(QString::fromStdString(request.url), QUrl::StrictMode);
+    if (url.isValid() && url.isRelative() && !asset_origin_.isEmpty()) {
+        url = QUrl(asset_origin_ + "/").resolved(url);
+    }
     if (!url.isValid() || url.isRelative()) {
         return fail("invalid window address: " + url.errorString().toStdString());
     }
@@ -123,9 +162,23 @@ Status QtWindowShell::open_window(const platform::WindowRequest& request) {
             return false;
         }
         const auto& spec = request.window;
-        auto* created_window =
-            create_window({label, QString::fromStdString(spec.title), url, QSize(spec.width, spec.height),
-                           QSize(spec.minimum_width, spec.minimum_height), request.access});
+        WindowSpec window_spec{label,
+                               QString::fromStdString(spec.title),
+                               url,
+                               QSize(spec.width, spec.height),
+                               QSize(spec.minimum_width, spec.minimum_height),
+                               request.access,
+                               std::nullopt,
+                               {},
+                               request.allow_navigation,
+                               request.on_page_load};
+        if (request.background) {
+            window_spec.background = QColor::fromRgb(static_cast<QRgb>(0xFF000000u | *request.background));
+        }
+        for (const auto& script : request.page_scripts) {
+            window_spec.page_scripts += QString::fromStdString(script) + "\n;";
+        }
+        auto* created_window = create_window(window_spec);
         created_window->show();
         return true;
     });
@@ -137,8 +190,10 @@ Status QtWindowShell::open_window(const platform::WindowRequest& request) {
 
 void QtWindowShell::close_window(const std::string& label) {
     on_main_thread_wait([&] {
-        if (auto* w = window(QString::fromStdString(label))) {
-            w->close();
+        QString name = QString::fromStdString(label);
+        if (auto* w = window(name); w != nullptr && w->close()) {
+            // Gone for every later question now, not when the deferred delete runs.
+            windows_.remove(name);
         }
         return true;
     });
@@ -147,6 +202,16 @@ void QtWindowShell::close_window(const std::string& label) {
 ShellWindow* QtWindowShell::window(const QString& label) const {
     auto it = windows_.find(label);
     return it == windows_.end() ? nullptr : it->data();
+}
+
+QList<ShellWindow*> QtWindowShell::open_windows() const {
+    QList<ShellWindow*> open;
+    for (const auto& window : windows_) {
+        if (!window.isNull()) {
+            open.append(window.data());
+        }
+    }
+    return open;
 }
 
 void QtWindowShell::send_event(const std::string& event, const nlohmann::ordered_json& payload) {
@@ -225,6 +290,11 @@ bool QtWindowShell::is_fullscreen(const std::string& label) {
         auto* w = window(QString::fromStdString(label));
         return w != nullptr && w->isFullScreen();
     });
+}
+
+void QtWindowShell::request_restart() {
+    restart_requested_ = true;
+    request_exit(0);
 }
 
 void QtWindowShell::request_exit(int status) {

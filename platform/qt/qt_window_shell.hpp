@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QColor>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <atomic>
 #include <functional>
+#include <optional>
 
 #include "page_bridge.hpp"
 #include "shell_window.hpp"
@@ -22,6 +25,10 @@ struct WindowSpec {
     QSize size;
     QSize minimum;
     platform::PageAccess access = platform::PageAccess::None;
+    std::optional<QColor> background;
+    QString page_scripts;  // after the bridge, bridge windows only
+    std::function<bool(const platform::NavigationTarget&)> allow_navigation;
+    std::function<std::string(const std::string& url, platform::PageLoadStage stage)> on_page_load;
 };
 
 // Windows, page scripts and the command channel on Qt WebEngine.
@@ -41,8 +48,16 @@ public:
     ~QtWindowShell() override;
 
     void set_dispatcher(Dispatcher dispatcher) { dispatcher_ = std::move(dispatcher); }
+    // Links pages want in a new window go here instead of into a new window.
+    void set_link_handler(std::function<void(const std::string& url)> handler) {
+        link_handler_ = std::move(handler);
+    }
+    // Window addresses without a scheme are pages of this origin.
+    void set_asset_origin(QString origin) { asset_origin_ = std::move(origin); }
+    bool restart_requested() const { return restart_requested_.load(); }
     ShellWindow* create_window(const WindowSpec& spec);
     ShellWindow* window(const QString& label) const;
+    QList<ShellWindow*> open_windows() const;
 
     // platform::WindowShell
     void send_event(const std::string& event, const nlohmann::ordered_json& payload) override;
@@ -56,6 +71,7 @@ public:
     Status set_fullscreen(const std::string& label, bool fullscreen) override;
     bool is_fullscreen(const std::string& label) override;
     void request_exit(int status) override;
+    void request_restart() override;
 
 private:
     struct ConnectedPage {
@@ -72,6 +88,9 @@ private:
     QString page_api_scripts_;
     QString bridge_script_;
     Dispatcher dispatcher_;
+    std::function<void(const std::string& url)> link_handler_;
+    QString asset_origin_;
+    std::atomic<bool> restart_requested_{false};
     QMap<QString, QPointer<ShellWindow>> windows_;
     QList<ConnectedPage> pages_;
 };

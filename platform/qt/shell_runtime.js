@@ -69,6 +69,36 @@
     });
   }
 
+  // Links meant for a new window (target "_blank", or Ctrl or Shift held) open
+  // in the system's handler rather than in a window of the shell. Registered
+  // on the window, so the page's own handlers have had their say first.
+  function nearestAnchor(event) {
+    var path = typeof event.composedPath === 'function' ? event.composedPath() : [];
+    for (var i = 0; i < path.length; i++) {
+      var node = path[i];
+      if (node && typeof node.nodeName === 'string' && node.nodeName.toUpperCase() === 'A') return node;
+    }
+    return null;
+  }
+  window.addEventListener('click', function (event) {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    var anchor = nearestAnchor(event);
+    if (!anchor) return;
+    var href = typeof anchor.href === 'string' ? anchor.href : anchor.getAttribute('href');
+    if (!href) return;
+    var target = typeof anchor.target === 'string' ? anchor.target : anchor.getAttribute('target');
+    if (target !== '_blank' && !event.ctrlKey && !event.shiftKey) return;
+    var url;
+    try {
+      url = new URL(href, document.baseURI);
+    } catch (error) {
+      return;
+    }
+    if (['http:', 'https:', 'mailto:', 'tel:'].indexOf(url.protocol) < 0) return;
+    event.preventDefault();
+    backendReady.then(function (backend) { backend.openLink(url.href); });
+  });
+
   Object.defineProperty(window, '__WRENHOLD_SHELL__', {
     value: Object.freeze({ invoke: invoke, listen: listen }),
     writable: false,

@@ -1,9 +1,11 @@
 #include "test_control.hpp"
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLocalSocket>
+#include <QMouseEvent>
 #include <QWebEnginePage>
 
 #include "local_line_server.hpp"
@@ -17,6 +19,34 @@ void answer(QLocalSocket* client, const QJsonObject& reply) {
     client->flush();
 }
 
+QJsonObject describe(ShellWindow* window) {
+    QJsonObject reply{{"exists", window != nullptr}};
+    if (window != nullptr) {
+        reply.insert("visible", window->isVisible());
+        reply.insert("minimized", window->isMinimized());
+        reply.insert("fullscreen", window->isFullScreen());
+        reply.insert("active", window->isActiveWindow());
+        reply.insert("title", window->windowTitle());
+        reply.insert("width", window->width());
+        reply.insert("height", window->height());
+        reply.insert("url", window->url().toString());
+    }
+    return reply;
+}
+
+// A real mouse click on the page, which counts as the user's gesture.
+void click(ShellWindow* window, QPoint at) {
+    QWidget* target = window->focusProxy() != nullptr ? window->focusProxy() : window;
+    QPointF local(at);
+    QPointF global(target->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
 }  // namespace
 
 bool TestControl::listen(const QString& socket_path) {
@@ -28,20 +58,27 @@ void TestControl::handle(QLocalSocket* client, const QByteArray& line) {
     const QJsonObject request = QJsonDocument::fromJson(line).object();
     const QString op = request.value(QStringLiteral("op")).toString();
     QPointer<QLocalSocket> target(client);
-    ShellWindow* main = windows_.window(QStringLiteral("main"));
+    // Requests act on the main window unless they name another.
+    const QString label = request.value(QStringLiteral("label")).toString(QStringLiteral("main"));
+    ShellWindow* main = windows_.window(label);
 
     if (op == QLatin1String("window")) {
-        QJsonObject reply{{"exists", main != nullptr}};
-        if (main != nullptr) {
-            reply.insert("visible", main->isVisible());
-            reply.insert("minimized", main->isMinimized());
-            reply.insert("active", main->isActiveWindow());
-            reply.insert("title", main->windowTitle());
-            reply.insert("width", main->width());
-            reply.insert("height", main->height());
-            reply.insert("url", main->url().toString());
+        answer(client, describe(main));
+    } else if (op == QLatin1String("pid")) {
+        answer(client, {{"pid", QCoreApplication::applicationPid()}});
+    } else if (op == QLatin1String("windows")) {
+        QJsonObject all;
+        for (ShellWindow* window : windows_.open_windows()) {
+            all.insert(window->label(), describe(window));
         }
-        answer(client, reply);
+        answer(client, {{"windows", all}});
+    } else if (op == QLatin1String("click") && main != nullptr) {
+        click(main,
+              QPoint(request.value(QStringLiteral("x")).toInt(), request.value(QStringLiteral("y")).toInt()));
+        answer(client, {{"ok", true}});
+    } else if (op == QLatin1String("navigate") && main != nullptr) {
+        main->setUrl(QUrl(request.value(QStringLiteral("url")).toString()));
+        answer(client, {{"ok", true}});
     } else if (op == QLatin1String("eval") && main != nullptr) {
         main->page()->runJavaScript(request.value(QStringLiteral("js")).toString(),
                                     [target](const QVariant& v) {

@@ -5,6 +5,7 @@
 #include "screenshare/screenshare_commands.hpp"
 #include "shell/commands/app_commands.hpp"
 #include "shell/settings/settings_commands.hpp"
+#include "shell/windows/window_commands.hpp"
 
 namespace wrenhold::shell {
 
@@ -13,6 +14,8 @@ CommandTable build_command_table(ShellContext& context) {
     register_app_commands(table, context);
     register_settings_commands(table, context);
     register_placeholder_commands(table, context);
+    register_window_commands(table, context);
+    register_sign_in_commands(table, context);
     screenshare::register_screenshare_commands(table, context);
     appaudio::register_appaudio_commands(table, context);
     overlay::register_overlay_commands(table, context);

@@ -3,6 +3,7 @@
 #include "shell/app/app_config.hpp"
 #include "shell/app/setup.hpp"
 #include "shell/commands/app_commands.hpp"
+#include "shell/windows/window_commands.hpp"
 
 namespace wrenhold::shell {
 
@@ -43,23 +44,30 @@ void ShellRuntime::page_call(const std::string& command, const std::string& args
     });
 }
 
-bool ShellRuntime::main_window_may_close() {
+bool ShellRuntime::main_window_closes_to_tray() {
     if (state_->settings.read(&DesktopSettings::minimize_to_tray)) {
         context_.windows.hide(std::string(kMainWindow.label));
-        return false;
+        return true;
     }
-    cleanup_.run();
-    return true;
+    return false;
 }
+
+void ShellRuntime::main_window_closing() { cleanup_.run(); }
 
 void ShellRuntime::tray_item_chosen(const std::string& item_id) {
     if (item_id == "open") {
         context_.windows.reveal(std::string(kMainWindow.label));
     } else if (item_id == "quit") {
-        cleanup_.run();
-        context_.windows.request_exit(0);
+        quit_requested();
     }
 }
+
+void ShellRuntime::quit_requested() {
+    cleanup_.run();
+    context_.windows.request_exit(0);
+}
+
+void ShellRuntime::new_window_link(const std::string& url) { open_new_window_link(context_, url); }
 
 void ShellRuntime::second_launch() { context_.windows.reveal(std::string(kMainWindow.label)); }
 

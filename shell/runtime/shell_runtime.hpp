@@ -54,8 +54,11 @@ public:
 
     // platform::AppDelegate: what the window system hands on.
     void page_call(const std::string& command, const std::string& args_json, CallReply reply) override;
-    bool main_window_may_close() override;
+    bool main_window_closes_to_tray() override;
+    void main_window_closing() override;
     void tray_item_chosen(const std::string& item_id) override;
+    void quit_requested() override;
+    void new_window_link(const std::string& url) override;
     void second_launch() override;
 
 private:

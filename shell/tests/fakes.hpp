@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,21 +48,44 @@ public:
         std::erase_if(opened, [&](const platform::WindowRequest& r) { return r.window.label == label; });
     }
     bool window_exists(const std::string& label) override {
+        if (label == "main" && has_main_window) {
+            return true;
+        }
         return std::any_of(opened.begin(), opened.end(),
                            [&](const platform::WindowRequest& r) { return r.window.label == label; });
     }
     void reveal(const std::string& label) override { revealed.push_back(label); }
     void hide(const std::string&) override {}
-    Status set_fullscreen(const std::string&, bool) override { return fail("no main window"); }
-    bool is_fullscreen(const std::string&) override { return false; }
+    // Only a window opened here (or "main" once has_main_window is set) can go fullscreen.
+    Status set_fullscreen(const std::string& label, bool fullscreen) override {
+        if (fullscreen_error) {
+            return fail(*fullscreen_error);
+        }
+        if (!window_exists(label)) {
+            return fail("no " + label + " window");
+        }
+        fullscreen_windows.erase(label);
+        if (fullscreen) {
+            fullscreen_windows.insert(label);
+        }
+        return Ok{};
+    }
+    bool is_fullscreen(const std::string& label) override {
+        return window_exists(label) && fullscreen_windows.contains(label);
+    }
     void request_exit(int status) override { exit_status = status; }
+    void request_restart() override { restart_requests.fetch_add(1); }
 
     std::vector<RecordedEvent> events;
     std::vector<std::pair<std::string, RecordedEvent>> window_events;  // (window label, event)
     std::vector<platform::WindowRequest> opened;                       // windows open now
     std::vector<std::string> revealed;
-    std::optional<std::string> open_error;  // open_window fails with this text
+    std::optional<std::string> open_error;        // open_window fails with this text
+    std::optional<std::string> fullscreen_error;  // set_fullscreen fails with this text
+    std::set<std::string> fullscreen_windows;
+    bool has_main_window = false;
     std::optional<int> exit_status;
+    std::atomic<int> restart_requests{0};  // may come from another thread
 };
 
 class FakeStartup : public platform::StartupRegistration {
@@ -81,10 +107,14 @@ public:
 class FakeLinks : public platform::LinkOpener {
 public:
     Status open(const std::string& url) override {
+        if (open_error) {
+            return fail(*open_error);
+        }
         opened.push_back(url);
         return Ok{};
     }
     std::vector<std::string> opened;
+    std::optional<std::string> open_error;  // open fails with this text
 };
 
 class FakeFolders : public platform::KnownFolders {
@@ -99,7 +129,14 @@ private:
 
 class FakeEnvironment : public platform::Environment {
 public:
-    std::optional<std::string> get(const std::string&) const override { return std::nullopt; }
+    std::optional<std::string> get(const std::string& name) const override {
+        auto it = variables.find(name);
+        if (it == variables.end()) {
+            return std::nullopt;
+        }
+        return it->second;
+    }
+    std::map<std::string, std::string> variables;
 };
 
 class FakeClock : public platform::Clock {

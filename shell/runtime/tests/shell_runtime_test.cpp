@@ -85,8 +85,8 @@ TEST_F(ShellRuntimeTest, LoadsTheSettingsFileFromTheIdentifierFolder) {
 struct CloseCase {
     const char* name;
     bool minimize_to_tray;
-    bool may_close;
-    std::vector<std::string> log;
+    bool to_tray;
+    std::vector<std::string> log;  // after the close request, and after the page agreed when it is asked
 };
 
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
@@ -98,19 +98,25 @@ TEST_P(MainWindowCloseTest, HidesToTheTrayOrCleansUpBeforeClosing) {
     ASSERT_NE(runtime, nullptr) << error;
     runtime->state().settings.change(
         [](DesktopSettings& s) { s.minimize_to_tray = GetParam().minimize_to_tray; });
-    EXPECT_EQ(runtime->main_window_may_close(), GetParam().may_close);
+    bool to_tray = runtime->main_window_closes_to_tray();
+    EXPECT_EQ(to_tray, GetParam().to_tray);
+    if (!to_tray) {
+        // Nothing ends before the page has agreed to the close.
+        EXPECT_EQ(log, std::vector<std::string>{});
+        runtime->main_window_closing();
+    }
     EXPECT_EQ(log, GetParam().log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, MainWindowCloseTest,
-    ::testing::Values(CloseCase{"minimize_to_tray_hides", true, false, {"hide main"}},
-                      CloseCase{"otherwise_cleans_up_then_closes", false, true, {"exit clean-up"}}),
+    ::testing::Values(CloseCase{"minimize_to_tray_hides", true, true, {"hide main"}},
+                      CloseCase{"otherwise_cleans_up_once_the_page_agrees", false, false, {"exit clean-up"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct WindowEventCase {
     const char* name;
-    std::optional<std::string> tray_item;  // nullopt: a second launch
+    std::optional<std::string> tray_item;  // nullopt: a second launch; "signal": the session ends
     std::vector<std::string> log;
 };
 
@@ -121,7 +127,9 @@ class WindowEventTest : public ShellRuntimeTest, public ::testing::WithParamInte
 TEST_P(WindowEventTest, DoesWhatTheMenuItemOrTheSecondLaunchAsks) {
     auto runtime = start();
     ASSERT_NE(runtime, nullptr) << error;
-    if (GetParam().tray_item) {
+    if (GetParam().tray_item == "signal") {
+        runtime->quit_requested();
+    } else if (GetParam().tray_item) {
         runtime->tray_item_chosen(*GetParam().tray_item);
     } else {
         runtime->second_launch();
@@ -131,11 +139,12 @@ TEST_P(WindowEventTest, DoesWhatTheMenuItemOrTheSecondLaunchAsks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Events, WindowEventTest,
-    ::testing::Values(WindowEventCase{"open_reveals_the_main_window", "open", {"reveal main"}},
-                      WindowEventCase{"quit_cleans_up_before_exiting", "quit", {"exit clean-up", "exit 0"}},
-                      WindowEventCase{"unknown_item_does_nothing", "settings", {}},
-                      WindowEventCase{
-                          "second_launch_reveals_the_main_window", std::nullopt, {"reveal main"}}),
+    ::testing::Values(
+        WindowEventCase{"open_reveals_the_main_window", "open", {"reveal main"}},
+        WindowEventCase{"quit_cleans_up_before_exiting", "quit", {"exit clean-up", "exit 0"}},
+        WindowEventCase{"end_of_session_quits_like_the_tray", "signal", {"exit clean-up", "exit 0"}},
+        WindowEventCase{"unknown_item_does_nothing", "settings", {}},
+        WindowEventCase{"second_launch_reveals_the_main_window", std::nullopt, {"reveal main"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PageCallCase {

@@ -217,9 +217,9 @@ export interface ElectronBridge {
   onNativeWhipPublisherStopped(callback: (payload: NativeWhipPublisherStopped) => void): Unsubscribe;
   /** Runs `get_app_version`. */
   getAppVersion(): Promise<AppVersionResult>;
-  /** Runs `open_screenshare_wizard`. The shell does not provide it yet: calls reject. */
+  /** Runs `open_screenshare_wizard`. */
   openScreenshareWizard(): Promise<OkResult>;
-  /** Runs `app_relaunch`. The shell does not provide it yet: calls reject. */
+  /** Runs `app_relaunch`. */
   relaunchApp(): Promise<OkResult>;
   /** Runs `check_for_updates`. */
   checkForUpdates(): Promise<OkResult>;
@@ -277,9 +277,9 @@ export interface ElectronBridge {
   quitApp(): Promise<OkResult>;
   /** Runs `install_update`. */
   installUpdate(): Promise<OkResult>;
-  /** Runs `open_external_url`. The shell does not provide it yet: calls reject. */
+  /** Runs `open_external_url`. */
   openExternal(url: string): Promise<OkResult>;
-  /** Runs `open_passkey_window`. The shell does not provide it yet: calls reject. */
+  /** Runs `open_passkey_window`. */
   openPasskeyWindow(url: string): Promise<OkResult>;
   /** Subscribes to `app-update-status`. */
   onUpdateStatus(callback: (payload: UpdateStatus) => void): Unsubscribe;
@@ -287,13 +287,13 @@ export interface ElectronBridge {
   obsOverlaySetEnabled(enabled: boolean, port?: number | null): Promise<null>;
   /** Runs `obs_overlay_update_state`. */
   obsOverlayUpdateState(state?: unknown): Promise<null>;
-  /** Runs `embed_login_open`. The shell does not provide it yet: calls reject. */
+  /** Runs `embed_login_open`. */
   embedLoginOpen(platform: string): Promise<OkResult>;
   /** Runs `embed_login_status`. */
   embedLoginStatus(platform: string): Promise<EmbedLoginStatus>;
   /** Runs `embed_login_logout`. */
   embedLoginLogout(platform: string): Promise<OkResult>;
-  /** Runs `theater_youtube_cookie_open`. The shell does not provide it yet: calls reject. */
+  /** Runs `theater_youtube_cookie_open`. */
   theaterYouTubeCookieOpen(): Promise<OkResult>;
   /** Runs `theater_youtube_cookie_status`. */
   theaterYouTubeCookieStatus(): Promise<TheaterCookieStatus>;
@@ -303,9 +303,9 @@ export interface ElectronBridge {
   theaterYouTubeCookieClear(): Promise<OkResult>;
   /** Subscribes to `game-activity-state`. */
   onGameActivityState(callback: (payload: unknown) => void): Unsubscribe;
-  /** Runs `set_window_fullscreen`. The shell does not provide it yet: calls reject. */
+  /** Runs `set_window_fullscreen`. */
   setWindowFullscreen(fullscreen: boolean): Promise<null>;
-  /** Runs `get_window_fullscreen`. The shell does not provide it yet: calls reject. */
+  /** Runs `get_window_fullscreen`. */
   getWindowFullscreen(): Promise<boolean>;
   /** Subscribes to `window-fullscreen-changed`. */
   onWindowFullscreenChanged(callback: (payload: boolean) => void): Unsubscribe;

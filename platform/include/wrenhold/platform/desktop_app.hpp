@@ -72,9 +72,20 @@ public:
     // A page with the bridge called a command with its argument object as
     // JSON text. reply is called exactly once, possibly later on another thread.
     virtual void page_call(const std::string& command, const std::string& args_json, CallReply reply) = 0;
-    // The user asks to close the main window; true lets it close.
-    virtual bool main_window_may_close() = 0;
+    // The user asks to close the main window. True: it goes to the tray and
+    // the program has hidden it. False: the page is asked next, and the window
+    // closes only if it agrees (main_window_closing comes first).
+    virtual bool main_window_closes_to_tray() = 0;
+    // The page agreed to the close; returns once what must end before the
+    // window goes has ended.
+    virtual void main_window_closing() = 0;
     virtual void tray_item_chosen(const std::string& item_id) = 0;
+    // The session ends or a terminal interrupts the program (SIGTERM, SIGHUP,
+    // SIGINT): the same as quitting from the tray.
+    virtual void quit_requested() = 0;
+    // A page asked for a link in a new window, or clicked one with a modifier
+    // that asks for one: the program opens it elsewhere.
+    virtual void new_window_link(const std::string& url) = 0;
     // The program was started again while this instance runs.
     virtual void second_launch() = 0;
 };

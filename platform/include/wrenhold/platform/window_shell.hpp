@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "wrenhold/core/result.hpp"
 #include "wrenhold/platform/desktop_app.hpp"
@@ -15,11 +19,33 @@ enum class PageAccess {
     Bridge,      // the main and wizard windows: `window.electron` and every command
 };
 
+enum class PageLoadStage { Started, Finished };
+
+// A navigation a page attempts, as the backend's URL parser reads it.
+struct NavigationTarget {
+    std::string url;
+    // The host in ASCII (IDNA) form without user-info or port; empty when the
+    // URL has none (data:, about:blank).
+    std::string host;
+    bool main_frame = true;
+};
+
 // A window the core asks for, in addition to the main window.
 struct WindowRequest {
     WindowSpec window;
     std::string url;  // absolute: the asset origin, http(s) or a data: page
     PageAccess access = PageAccess::None;
+    // The page's background before it paints, as 0xRRGGBB, fully opaque.
+    std::optional<std::uint32_t> background;
+    // Scripts run at document creation in the top-level document, after the
+    // bridge; only windows with the bridge run them.
+    std::vector<std::string> page_scripts;
+    // Asked before every navigation of the window's pages, subframes
+    // included; false cancels it. Unset: everything may load.
+    std::function<bool(const NavigationTarget&)> allow_navigation;
+    // Told when a page starts and finishes loading; may answer a script to
+    // run in that page (empty: none).
+    std::function<std::string(const std::string& url, PageLoadStage stage)> on_page_load;
 };
 
 // What the core asks of the window system. Windows are found by label;
@@ -50,6 +76,10 @@ public:
 
     // Asks the event loop to end the application with this status.
     virtual void request_exit(int status) = 0;
+    // Asks the event loop to end the application and, once this process has
+    // let go of its windows and single-instance guard, start the program
+    // again with the same arguments (thread-safe).
+    virtual void request_restart() = 0;
 };
 
 }  // namespace wrenhold::platform

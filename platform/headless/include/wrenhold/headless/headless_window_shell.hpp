@@ -58,11 +58,22 @@ public:
         std::lock_guard lock(mutex_);
         return exit_status_;
     }
+    // There is no program to start again here: a restart only ends the run.
+    void request_restart() override {
+        std::lock_guard lock(mutex_);
+        exit_status_ = 0;
+        restart_ = true;
+    }
+    bool restart_requested() const {
+        std::lock_guard lock(mutex_);
+        return restart_;
+    }
 
 private:
     EventSink sink_;
     mutable std::mutex mutex_;
     std::optional<int> exit_status_;
+    bool restart_ = false;
     std::set<std::string> open_;
 };
 

@@ -36,6 +36,11 @@ public:
     // Returns the exit status.
     int run();
 
+    // The program asked to be started again once this instance has gone:
+    // the caller starts it after destroying this object, which lets go of the
+    // single-instance guard.
+    bool restart_requested() const;
+
 private:
     struct Parts;
     std::unique_ptr<Parts> parts_;

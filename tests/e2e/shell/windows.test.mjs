@@ -1,0 +1,327 @@
+// Windows and links of the real desktop program under Xvfb: fullscreen, the
+// wizard and sign-in windows, links that ask for a new window, closing through
+// the page, quit signals and relaunching.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { chmodSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { binDir, control, desktopEnv, freshHome, launchDesktop, startXvfb, waitFor } from '../support/desktop.mjs';
+
+let xvfb;
+let server;
+const hostsSeen = [];
+before(async () => {
+  xvfb = await startXvfb();
+  // The proxy for every outside host (see throughProxy), so a navigation
+  // that went ahead shows up as a request with its Host header.
+  server = http.createServer((request, response) => {
+    hostsSeen.push(request.headers.host.replace(/:\d+$/, ''));
+    if (request.url.endsWith('/frame-probe')) {
+      // Tells its parent what of the shell it can see.
+      response.end(`<!doctype html><script>
+        var transport = typeof qt !== 'undefined' && qt.webChannelTransport ? 'present' : 'absent';
+        parent.postMessage({ transport: transport, electron: typeof window.electron,
+          shell: typeof window.__WRENHOLD_SHELL__ }, '*');
+      </script>`);
+      return;
+    }
+    response.end('<!doctype html><title>outside</title><p>outside page</p>');
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+});
+after(async () => {
+  server?.close();
+  await xvfb?.stop();
+});
+
+const throughProxy = () => `--proxy-server=http://127.0.0.1:${server.address().port}`;
+
+// A stand-in for the desktop's link handler: records the one argument it gets.
+function fakeLinkOpener() {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'wrenhold-opener-'));
+  const log = path.join(dir, 'opened');
+  writeFileSync(path.join(dir, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$#:$1" >> "${log}"\n`);
+  chmodSync(path.join(dir, 'xdg-open'), 0o755);
+  return {
+    env: { PATH: `${dir}:${process.env.PATH}` },
+    opened: () => {
+      try {
+        return readFileSync(log, 'utf8').split('\n').filter(Boolean);
+      } catch {
+        return [];
+      }
+    },
+    cleanup: () => rmSync(dir, { recursive: true, force: true }),
+  };
+}
+
+async function withDesktop(run, extraEnv = {}) {
+  const home = freshHome();
+  const app = await launchDesktop(xvfb.display, home, extraEnv);
+  try {
+    await run(app, home);
+  } finally {
+    await app.stop();
+    home.cleanup();
+  }
+}
+
+const windowsOf = async (app) => (await app.control({ op: 'windows' })).windows;
+
+describe('fullscreen', () => {
+  it('goes fullscreen and back, and each change reaches the subscribed page once', async () => {
+    await withDesktop(async (app) => {
+      await app.evaluate(`(() => {
+        window.fullscreenEvents = [];
+        window.electron.onWindowFullscreenChanged((p) => window.fullscreenEvents.push(p));
+        return new Promise((r) => setTimeout(r, 300));
+      })()`);
+      assert.deepEqual(await app.evaluate('window.electron.setWindowFullscreen(true)'), { value: null });
+      assert.deepEqual(await app.evaluate('window.electron.getWindowFullscreen()'), { value: true });
+      assert.equal((await app.control({ op: 'window' })).fullscreen, true);
+      assert.deepEqual(await app.evaluate('window.electron.setWindowFullscreen(false)'), { value: null });
+      assert.deepEqual(await app.evaluate('window.electron.getWindowFullscreen()'), { value: false });
+      const events = await waitFor(async () => {
+        const { value } = await app.evaluate('window.fullscreenEvents');
+        return value.length >= 2 && value;
+      }, { what: 'two fullscreen events' });
+      await app.evaluate('new Promise((r) => setTimeout(r, 300))');
+      assert.deepEqual((await app.evaluate('window.fullscreenEvents')).value, [true, false]);
+      assert.deepEqual(events, [true, false]);
+    });
+  });
+});
+
+describe('screen-share wizard window', () => {
+  it('refuses while its switch is off', async () => {
+    await withDesktop(async (app) => {
+      const { value } = await app.evaluate('window.electron.openScreenshareWizard()');
+      assert.equal(value.ok, false);
+      assert.equal(value.reason, 'standalone_wizard_disabled');
+      assert.deepEqual(Object.keys(await windowsOf(app)), ['main']);
+    });
+  });
+
+  it('opened twice stays one window, with the bridge and the standalone marker', async () => {
+    await withDesktop(async (app) => {
+      assert.deepEqual(await app.evaluate('window.electron.openScreenshareWizard()'), { value: { ok: true } });
+      assert.deepEqual(await app.evaluate('window.electron.openScreenshareWizard()'), { value: { ok: true } });
+      const windows = await windowsOf(app);
+      assert.deepEqual(Object.keys(windows).sort(), ['main', 'screenshare-wizard']);
+      const wizard = windows['screenshare-wizard'];
+      assert.equal(wizard.title, 'Wrenhold Screen Share Wizard');
+      assert.deepEqual([wizard.width, wizard.height], [1040, 760]);
+      assert.match(wizard.url, /^wrenhold:\/\/app\/index\.html\?standalone=screenshare-wizard$/);
+      const page = await waitFor(async () => {
+        const { result } = await app.control({
+          op: 'eval', label: 'screenshare-wizard',
+          js: 'JSON.stringify([typeof window.electron, window.__WRENHOLD_STANDALONE__ ?? null])',
+        });
+        return result && JSON.parse(result)[0] === 'object' && JSON.parse(result);
+      }, { what: 'the wizard page with its bridge' });
+      assert.deepEqual(page, ['object', 'screenshare-wizard']);
+      const loaded = /\[screenshare-wizard\] page loaded: wrenhold:\/\/app\/index\.html\?standalone=screenshare-wizard Finished/;
+      await waitFor(() => loaded.test(app.output()), { what: 'the page-load line of the wizard' });
+    }, { WRENHOLD_DESKTOP_STANDALONE_WIZARD: 'yes' });
+  });
+});
+
+describe('sign-in windows', () => {
+  it('opens at its size and title, without the bridge, and stays on its service\'s domains', async () => {
+    await withDesktop(async (app) => {
+      hostsSeen.length = 0;
+      assert.deepEqual(await app.evaluate('window.electron.embedLoginOpen("x")'), { value: { ok: true } });
+      const signIn = (await windowsOf(app))['embed-login-x'];
+      assert.equal(signIn.title, 'Log in to X');
+      assert.deepEqual([signIn.width, signIn.height], [1000, 700]);
+
+      const label = 'embed-login-x';
+      const urlOf = async () => (await windowsOf(app))[label].url;
+      // Listed domain (the scheme is not the guard's business): it loads.
+      await app.control({ op: 'navigate', label, url: 'http://www.x.com/allowed' });
+      await waitFor(async () => (await urlOf()) === 'http://www.x.com/allowed', { what: 'the allowed page' });
+      await waitFor(() => hostsSeen.includes('www.x.com'), { what: 'the request for www.x.com' });
+      const pageKnowsNoShell = await waitFor(async () => {
+        const { result } = await app.control({
+          op: 'eval', label, js: 'document.readyState === "complete" && [typeof window.electron, typeof window.__WRENHOLD_SHELL__, typeof window.qt].join()',
+        });
+        return result;
+      }, { what: 'the outside page to load' });
+      assert.equal(pageKnowsNoShell, 'undefined,undefined,undefined');
+
+      // Look-alikes and foreign hosts, by the page itself and by the window: refused silently.
+      const lookAlikes = [
+        'http://evil-x.com/', 'http://x.com.evil.net/', 'http://x.com.evil.net./', 'http://www.evil-x.com/',
+        'http://127.0.0.1/', 'http://x.com:80@evil.example/', 'http://evil.example\\@x.com/', 'http://x.com%2eevil.example/',
+      ];
+      for (const url of lookAlikes) {
+        await app.control({ op: 'eval', label, js: `location.href = ${JSON.stringify(url)}; 0` });
+        await app.control({ op: 'navigate', label, url });
+      }
+      await new Promise((r) => setTimeout(r, 1500));
+      assert.equal(await urlOf(), 'http://www.x.com/allowed');
+      // Only X's own hosts were ever asked for (a parser may read "a\\@x.com" as user-info before x.com).
+      assert.deepEqual(hostsSeen.filter((host) => host !== 'x.com' && host !== 'www.x.com'), []);
+
+      // Asked again: the same window comes to the front.
+      assert.deepEqual(await app.evaluate('window.electron.embedLoginOpen("x")'), { value: { ok: true } });
+      assert.equal(await urlOf(), 'http://www.x.com/allowed');
+      assert.deepEqual(await app.evaluate('window.electron.embedLoginOpen("X")'),
+        { value: { ok: false, reason: 'unknown_platform', message: 'Unknown platform: X' } });
+    }, { QTWEBENGINE_CHROMIUM_FLAGS: throughProxy() });
+  });
+});
+
+describe('passkey window', () => {
+  it('with its switch on, opens an in-app window without the bridge, and a second call replaces it', async () => {
+    await withDesktop(async (app) => {
+      assert.deepEqual(await app.evaluate('window.electron.openPasskeyWindow("http://id.example.test/p")'),
+        { value: { ok: false, reason: 'invalid_url', message: 'Passkey window requires https.' } });
+      assert.deepEqual(await app.evaluate('window.electron.openPasskeyWindow("https://id.example.test/first")'), { value: { ok: true } });
+      assert.deepEqual(await app.evaluate('window.electron.openPasskeyWindow("https://id.example.test/second")'), { value: { ok: true } });
+      const windows = await windowsOf(app);
+      assert.deepEqual(Object.keys(windows).sort(), ['main', 'passkey']);
+      assert.equal(windows.passkey.title, 'Wrenhold - Sign in');
+      assert.deepEqual([windows.passkey.width, windows.passkey.height], [480, 640]);
+      assert.equal(windows.passkey.url, 'https://id.example.test/second');
+      const { result } = await app.control({ op: 'eval', label: 'passkey', js: '[typeof window.electron, typeof window.qt].join()' });
+      assert.equal(result, 'undefined,undefined');
+    }, { WRENHOLD_DESKTOP_PASSKEY_WEBVIEW: 'TRUE', QTWEBENGINE_CHROMIUM_FLAGS: throughProxy() });
+  });
+});
+
+describe('frames', () => {
+  it('an outside frame in the main page reaches neither the bridge nor the channel beneath it', async () => {
+    await withDesktop(async (app) => {
+      await app.evaluate(`(() => {
+        window.frameSaw = null;
+        window.addEventListener('message', (e) => { window.frameSaw = e.data; });
+        const frame = document.createElement('iframe');
+        frame.src = 'http://127.0.0.1:${server.address().port}/frame-probe';
+        document.body.appendChild(frame);
+        return true;
+      })()`);
+      const saw = await waitFor(async () => (await app.evaluate('window.frameSaw')).value, { what: 'the frame to report' });
+      assert.deepEqual(saw, { transport: 'absent', electron: 'undefined', shell: 'undefined' });
+    });
+  });
+});
+
+describe('links', () => {
+  it('a new-window link in the main page goes to the system\'s handler, not into a window', async () => {
+    const opener = fakeLinkOpener();
+    try {
+      await withDesktop(async (app) => {
+        await app.evaluate(`(() => {
+          const a = document.createElement('a');
+          a.href = 'https://example.test/news?id=1';
+          a.target = '_blank';
+          a.textContent = 'news';
+          document.body.appendChild(a);
+          a.click();
+          const b = document.createElement('a');
+          b.href = 'ftp://example.test/file';
+          b.target = '_blank';
+          document.body.appendChild(b);
+          b.click();
+          return true;
+        })()`);
+        await waitFor(() => opener.opened().length > 0, { what: 'the link opener' });
+        assert.deepEqual(await app.evaluate('window.electron.openExternal("https://example.test/other")'), { value: { ok: true } });
+        assert.deepEqual(await app.evaluate('window.electron.openExternal("--help")'), { value: { ok: false, reason: 'invalid_url' } });
+        await new Promise((r) => setTimeout(r, 500));
+        assert.deepEqual(opener.opened(), ['1:https://example.test/news?id=1', '1:https://example.test/other']);
+        assert.deepEqual(Object.keys(await windowsOf(app)), ['main']);
+        assert.match((await app.control({ op: 'window' })).url, /^wrenhold:\/\/app\//);
+      }, opener.env);
+    } finally {
+      opener.cleanup();
+    }
+  });
+});
+
+describe('closing and quitting', () => {
+  it('closing asks the page first: a page that holds the close back keeps the window', async () => {
+    await withDesktop(async (app) => {
+      await app.evaluate('window.electron.setMinimizeToTray(false)');
+      await app.evaluate(`(() => {
+        window.closeAsked = 0;
+        window.holdBack = (e) => { window.closeAsked += 1; e.preventDefault(); e.returnValue = ''; };
+        window.addEventListener('beforeunload', window.holdBack);
+        return true;
+      })()`);
+      // The engine honours a held-back close only on a page the user has used.
+      await waitFor(async () => {
+        await app.control({ op: 'click', x: 5, y: 5 });
+        return (await app.evaluate('navigator.userActivation.hasBeenActive')).value;
+      }, { what: 'the click to reach the page' });
+      await app.control({ op: 'close' });
+      await waitFor(async () => (await app.evaluate('window.closeAsked')).value === 1, { what: 'the page to be asked' });
+      await new Promise((r) => setTimeout(r, 1000));
+      assert.equal(app.child.exitCode, null);
+      assert.equal((await app.control({ op: 'window' })).visible, true);
+
+      await app.evaluate(`window.removeEventListener('beforeunload', window.holdBack), true`);
+      assert.deepEqual(await app.controlUntilExit({ op: 'close' }), { code: 0, signal: null });
+    });
+  });
+
+  for (const signal of ['SIGTERM', 'SIGHUP', 'SIGINT']) {
+    it(`${signal} quits like the tray's "Quit", with status 0`, async () => {
+      await withDesktop(async (app) => {
+        app.child.kill(signal);
+        assert.deepEqual(await app.exitedWithin(15000), { code: 0, signal: null });
+      });
+    });
+  }
+});
+
+describe('relaunch', () => {
+  it('brings up a new process, ends the old one, and leaves one instance', async () => {
+    const home = freshHome();
+    const app = await launchDesktop(xvfb.display, home);
+    const socket = path.join(home.root, 'control.sock');
+    let newPid;
+    try {
+      const oldPid = (await app.control({ op: 'pid' })).pid;
+      assert.equal(oldPid, app.child.pid);
+      assert.deepEqual(await app.controlUntilExit({ op: 'eval', js: 'window.electron.relaunchApp(); 0' }, { timeout: 20000 }),
+        { code: 0, signal: null });
+
+      // The new instance listens on the same control socket.
+      newPid = await waitFor(async () => {
+        try {
+          const state = await control(socket, { op: 'eval', js: 'document.readyState === "complete" && !!window.electron' });
+          if (state.result !== true) return null;
+          return (await control(socket, { op: 'pid' })).pid;
+        } catch {
+          return null;
+        }
+      }, { timeout: 30000, what: 'the new instance' });
+      assert.notEqual(newPid, oldPid);
+
+      // A further launch hands over to the new instance and ends.
+      const third = spawn(path.join(binDir, 'WrenholdDesktop'), [], { env: desktopEnv(xvfb.display, home), stdio: 'ignore' });
+      assert.equal(await new Promise((resolve) => third.on('exit', (code) => resolve(code))), 0);
+      await control(socket, { op: 'tray', item: 'quit' }).catch(() => {});
+      await waitFor(() => {
+        try {
+          process.kill(newPid, 0);
+          return false;
+        } catch {
+          return true;
+        }
+      }, { timeout: 15000, what: 'the new instance to quit' });
+      newPid = undefined;
+    } finally {
+      if (newPid) {
+        try { process.kill(newPid, 'SIGKILL'); } catch { /* already gone */ }
+      }
+      await app.stop();
+      home.cleanup();
+    }
+  });
+});
