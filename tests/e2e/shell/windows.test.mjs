@@ -162,13 +162,16 @@ describe('sign-in windows', () => {
         await app.control({ op: 'navigate', label, url });
       }
       await new Promise((r) => setTimeout(r, 1500));
-      assert.equal(await urlOf(), 'http://www.x.com/allowed');
+      // Still on X: Qt's parser reads "evil.example\\@x.com" as user-info before x.com, which the guard
+      // rightly lets through, so the window may sit on that address of x.com.
+      assert.ok(['x.com', 'www.x.com'].includes(new URL(await urlOf()).hostname), await urlOf());
       // Only X's own hosts were ever asked for (a parser may read "a\\@x.com" as user-info before x.com).
       assert.deepEqual(hostsSeen.filter((host) => host !== 'x.com' && host !== 'www.x.com'), []);
 
-      // Asked again: the same window comes to the front.
+      // Asked again: the same window comes to the front, where it was.
+      const before = await urlOf();
       assert.deepEqual(await app.evaluate('window.electron.embedLoginOpen("x")'), { value: { ok: true } });
-      assert.equal(await urlOf(), 'http://www.x.com/allowed');
+      assert.equal(await urlOf(), before);
       assert.deepEqual(await app.evaluate('window.electron.embedLoginOpen("X")'),
         { value: { ok: false, reason: 'unknown_platform', message: 'Unknown platform: X' } });
     }, { QTWEBENGINE_CHROMIUM_FLAGS: throughProxy() });
