@@ -77,8 +77,14 @@ describe('diagnostics in the desktop program', () => {
       assert.deepEqual((await app.evaluate('window.electron.setVoiceDebugConsoleEnabled(true)')).value, on);
       assert.deepEqual((await app.evaluate('window.electron.setVoiceDebugConsoleEnabled(true)')).value, on);
 
+      const inConsole = async (js) => (await app.control({ op: 'eval', label: 'voice-debug', js })).result;
+      const consoleShows = (text) => inConsole(`!!document.body && document.body.innerText.includes(${JSON.stringify(text)})`);
+      await waitFor(() => consoleShows('Voice debug console ready'), { what: 'the console to listen' });
+      assert.equal(await inConsole('typeof window.electron'), 'undefined', 'the console page has no bridge');
+
       const entry = { at: 1767366245000, level: 'info', scope: 'livekit', message: 'joined\nroom' };
       assert.equal((await app.evaluate(`window.electron.voiceDebugLog(${JSON.stringify(entry)})`)).value, null);
+      await waitFor(() => consoleShows('livekit'), { what: 'the entry in the console window' });
       assert.equal((await app.evaluate('window.electron.clientDebugLog("client side")')).value, null);
       await app.evaluate('new Promise((r) => setTimeout(r, 500))');
       assert.equal((await app.evaluate('window.__voiceEntries ?? null')).value, null,
