@@ -57,16 +57,15 @@ Json VoiceDebugConsole::set_enabled(bool enabled) {
     if (!address) {
         return {{"ok", false}, {"enabled", false}, {"reason", "invalid_url"}};
     }
-    platform::WindowRequest request{
-        .window = {.label = label,
-                   .title = std::string(kConsoleTitle),
-                   .width = 900,
-                   .height = 540,
-                   .minimum_width = 520,
-                   .minimum_height = 320},
-        .url = std::move(*address),
-        .access = platform::PageAccess::EventsOnly,
-    };
+    platform::WindowRequest request;
+    request.window = {.label = label,
+                      .title = std::string(kConsoleTitle),
+                      .width = 900,
+                      .height = 540,
+                      .minimum_width = 520,
+                      .minimum_height = 320};
+    request.url = std::move(*address);
+    request.access = platform::PageAccess::EventsOnly;
     if (auto opened = windows_.open_window(request); !opened) {
         return {{"ok", false},
                 {"enabled", false},
