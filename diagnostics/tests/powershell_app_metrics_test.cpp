@@ -4,7 +4,7 @@
 
 #include "diagnostics/app_metrics.hpp"
 #include "shell/tests/fakes.hpp"
-#include "wrenhold/posix/posix_process.hpp"
+#include "shell/tests/stand_in_powershell.hpp"
 
 namespace wrenhold::diagnostics {
 namespace {
@@ -77,24 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"output_that_is_not_json", completed(0, "WARNING: something"), empty_app_metrics(99)},
         OutputCase{"no_output", completed(0, ""), empty_app_metrics(99)}));
 
-// Runs a stand-in shell script wherever "powershell" is asked for.
-class StandInPowerShell final : public platform::ProcessLauncher {
-public:
-    explicit StandInPowerShell(std::string body) : body_(std::move(body)) {}
-    Result<std::unique_ptr<platform::ChildProcess>> spawn(const platform::ProcessSpec& spec) override {
-        asked = spec;
-        platform::ProcessSpec real = spec;
-        real.program = "sh";
-        real.args = {"-c", body_, "powershell"};
-        real.args.insert(real.args.end(), spec.args.begin(), spec.args.end());
-        return launcher_.spawn(real);
-    }
-    std::optional<platform::ProcessSpec> asked;
-
-private:
-    std::string body_;
-    posix::PosixProcessLauncher launcher_;
-};
+using shell::testing::StandInPowerShell;
 
 TEST(PowerShellAppMetrics, RunsTheScriptAndAnswersWithItsOutput) {
     // The stand-in checks that the whole script arrives as the fourth argument.

@@ -3,7 +3,7 @@
 #include "gameactivity/powershell_process_list.hpp"
 #include "gameactivity/scan_text.hpp"
 #include "shell/tests/fakes.hpp"
-#include "wrenhold/posix/posix_process.hpp"
+#include "shell/tests/stand_in_powershell.hpp"
 
 namespace wrenhold::gameactivity {
 namespace {
@@ -181,25 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace wrenhold::gameactivity {
 namespace {
 
-// Runs a stand-in shell script wherever "powershell" is asked for, and keeps
-// the spec it was asked to run.
-class StandInPowerShell final : public platform::ProcessLauncher {
-public:
-    explicit StandInPowerShell(std::string script_body) : body_(std::move(script_body)) {}
-    Result<std::unique_ptr<platform::ChildProcess>> spawn(const platform::ProcessSpec& spec) override {
-        asked = spec;
-        platform::ProcessSpec real = spec;
-        real.program = "sh";
-        real.args = {"-c", body_, "powershell"};
-        real.args.insert(real.args.end(), spec.args.begin(), spec.args.end());
-        return launcher_.spawn(real);
-    }
-    std::optional<platform::ProcessSpec> asked;
-
-private:
-    std::string body_;
-    posix::PosixProcessLauncher launcher_;
-};
+using shell::testing::StandInPowerShell;
 
 TEST(PowerShellProcessList, RunsTheQueryAndReadsItsAnswer) {
     // The stand-in checks that the script arrives whole, as the fourth argument.
