@@ -42,28 +42,6 @@ export async function startXvfb() {
   }, { what: 'Xvfb' });
   return {
     display,
-    // Sends a request that ends the program, which may answer first or go
-    // before it can; either way the exit must follow within the time given.
-    async controlUntilExit(request, { timeout = 15000 } = {}) {
-      try {
-        await app.control(request);
-      } catch (error) {
-        const programWentAway = error instanceof ControlError && ['closed', 'failed', 'aborted'].includes(error.reason);
-        if (!programWentAway) throw error;
-      }
-      return app.exitedWithin(timeout);
-    },
-    async exitedWithin(timeout) {
-      let timer;
-      const late = new Promise((_, reject) => {
-        timer = setTimeout(() => reject(new Error(`the desktop program did not exit within ${timeout} ms`)), timeout);
-      });
-      try {
-        return await Promise.race([exited, late]);
-      } finally {
-        clearTimeout(timer);
-      }
-    },
     async stop() {
       xvfb.kill('SIGTERM');
       rmSync(dir, { recursive: true, force: true });
