@@ -202,21 +202,25 @@ describe('message history pages', () => {
   let server: TestServer;
   let admin: { token: string; user: any };
   let socket: Socket;
+  /** Each member may send only so fast, so long histories are written by several. */
+  let writers: Socket[];
 
   before(async () => {
     server = await startServer();
     admin = await loginAdmin(server);
     socket = await connectSocket(server.realmUrl, admin.token);
+    writers = [];
+    for (let index = 0; index < 6; index++) writers.push(await connectSocket(server.realmUrl, (await registerLocalUser(server, 'writer')).token));
   });
   after(async () => {
     closeSockets();
     await server.stop();
   });
 
-  async function channelWith(count: number, content = (index: number) => `message ${index}`): Promise<number> {
+  async function channelWith(count: number, content = (index: number) => `message ${index}`, senders = writers): Promise<number> {
     const channel = await request(server.realmUrl, 'POST', '/api/channels', { token: admin.token, body: { name: `history-${count}` } });
     for (let index = 0; index < count; index++) {
-      const answer = await emitWithAck(socket, 'message:send', { channelId: channel.body.id, content: content(index) });
+      const answer = await emitWithAck(senders[index % senders.length], 'message:send', { channelId: channel.body.id, content: content(index) });
       assert.equal(answer.ok, true);
     }
     return channel.body.id;
@@ -255,7 +259,7 @@ describe('message history pages', () => {
 
   test('search matches text literally, filters by author and pages with nextBefore', async () => {
     const texts = ['100% sure', '100 percent', 'see https://example.invalid/page', 'plain', 'plain again'];
-    const channelId = await channelWith(texts.length, (index) => texts[index]);
+    const channelId = await channelWith(texts.length, (index) => texts[index], [socket]);
     const search = (query: string) => request(server.realmUrl, 'GET', `/api/messages/${channelId}/search?${query}`, { token: admin.token });
 
     const percent = await search(`q=${encodeURIComponent('100%')}`);

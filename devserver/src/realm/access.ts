@@ -44,13 +44,25 @@ function memberWithRoles(db: Db, user: UserRow, roleIds: Set<number>, defaultRol
   return { user, roleIds, defaultRoleId, isOwner, base };
 }
 
+/** Owners and administrators hold every right everywhere; overwrites never reach them. */
+const holdsEverything = (member: Member) => member.isOwner || (member.base & flag('ADMINISTRATOR')) !== 0n;
+
+/**
+ * Administrator counts only when a role gives it: were an overwrite's ADMINISTRATOR bit honoured,
+ * anyone allowed to edit overwrites could make themself an administrator of the whole realm.
+ */
+const withoutAdministrator = (set: bigint) => set & ~flag('ADMINISTRATOR');
+
+/** The member's rights inside a category: the realm-wide set with the category's overwrites applied. */
+export function categoryPermissions(db: Db, member: Member, categoryId: number): bigint {
+  if (holdsEverything(member)) return ALL_PERMISSIONS;
+  return withoutAdministrator(applyOverwrites(member.base, readOverwrites(db, 'category', categoryId), member.defaultRoleId, member.roleIds, member.user.id));
+}
+
 export function channelPermissions(db: Db, member: Member, channel: ChannelRow): bigint {
-  if (member.isOwner || member.base & flag('ADMINISTRATOR')) return ALL_PERMISSIONS;
-  let result = member.base;
-  if (channel.category_id !== null) {
-    result = applyOverwrites(result, readOverwrites(db, 'category', channel.category_id), member.defaultRoleId, member.roleIds, member.user.id);
-  }
-  return applyOverwrites(result, readOverwrites(db, 'channel', channel.id), member.defaultRoleId, member.roleIds, member.user.id);
+  if (holdsEverything(member)) return ALL_PERMISSIONS;
+  const inCategory = channel.category_id !== null ? categoryPermissions(db, member, channel.category_id) : member.base;
+  return withoutAdministrator(applyOverwrites(inCategory, readOverwrites(db, 'channel', channel.id), member.defaultRoleId, member.roleIds, member.user.id));
 }
 
 export function canInChannel(db: Db, member: Member, channel: ChannelRow, name: PermissionName): boolean {

@@ -1,8 +1,9 @@
 import cors from '@fastify/cors';
-import Fastify, { FastifyError, FastifyInstance } from 'fastify';
+import Fastify, { FastifyError, FastifyInstance, FastifyReply } from 'fastify';
 import { ZodError } from 'zod';
 import { isAllowedOrigin } from './cors.js';
 import { HttpError } from './http-error.js';
+import { limitJsonNesting } from './json-nesting.js';
 import { Logger, pathOnly } from './log.js';
 import { describeIssues } from './validate.js';
 import { RECOMMENDED_CLIENT_VERSION } from './version.js';
@@ -16,7 +17,15 @@ export interface HttpAppOptions {
 
 /** A Fastify instance with the error shape, CORS, version header and request log both services share. */
 export async function createHttpApp(options: HttpAppOptions): Promise<FastifyInstance> {
-  const app = Fastify({ logger: false, bodyLimit: options.bodyLimitBytes ?? 1024 * 1024 });
+  const app = Fastify({
+    logger: false,
+    bodyLimit: options.bodyLimitBytes ?? 1024 * 1024,
+    // The router's own refusals (a malformed percent-escape in the path) in the shape of every other error.
+    frameworkErrors: (error, _request, reply) => {
+      (reply as FastifyReply).status(400).send({ error: 'Malformed request address', code: error.code });
+    },
+  });
+  limitJsonNesting(app);
 
   await app.register(cors, {
     origin: (origin, callback) => callback(null, isAllowedOrigin(origin, options.allowedOrigins())),

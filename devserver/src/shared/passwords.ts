@@ -13,11 +13,14 @@ export async function hashPassword(password: string): Promise<string> {
   return ['scrypt', COST.N, COST.r, COST.p, salt.toString('base64'), key.toString('base64')].join('$');
 }
 
+/** Stands in for a missing hash, so that an unknown user name costs as much time as a known one. */
+let dummyHash: Promise<string> | null = null;
+const standIn = () => (dummyHash ??= hashPassword(randomBytes(16).toString('base64')));
+
 export async function verifyPassword(password: string, stored: string | null | undefined): Promise<boolean> {
-  if (!stored) return false;
-  const parts = stored.split('$');
-  if (parts.length !== 6 || parts[0] !== 'scrypt') return false;
-  const [, n, r, p, saltText, keyText] = parts;
+  const parts = (stored ?? '').split('$');
+  const usable = parts.length === 6 && parts[0] === 'scrypt';
+  const [, n, r, p, saltText, keyText] = usable ? parts : (await standIn()).split('$');
   const expected = Buffer.from(keyText, 'base64');
   const key = await scryptAsync(password, Buffer.from(saltText, 'base64'), expected.length, {
     N: Number(n),
@@ -25,5 +28,5 @@ export async function verifyPassword(password: string, stored: string | null | u
     p: Number(p),
     maxmem: COST.maxmem,
   });
-  return key.length === expected.length && timingSafeEqual(key, expected);
+  return usable && key.length === expected.length && timingSafeEqual(key, expected);
 }

@@ -8,9 +8,11 @@ import { inviteCodeSchema, passwordSchema, usernameSchema } from '../../shared/s
 import { parseInput } from '../../shared/validate.js';
 import { loadMember, requireMember } from '../access.js';
 import { verifyCentralToken } from '../central-client.js';
+import { cleanDisplayName, impersonatesUser } from '../display-names.js';
 import type { RealmContext } from '../context.js';
 import { disconnectUser, notifyPresence } from '../realtime.js';
 import { claimOwnership, hasOwnerSetupToken, matchesOwnerSetupToken } from '../store/owner-setup.js';
+import { redeemInvite } from '../store/invites.js';
 import { readSettings } from '../store/settings.js';
 import {
   findUserByCentralId,
@@ -46,7 +48,8 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
   app.post('/api/auth/login', async (request) => {
     const body = parseInput(loginBody, request.body);
     if (readSettings(ctx.db).mode === 'central_only') throw forbidden('This server only accepts Wrenhold accounts');
-    const failureKey = body.username.toLowerCase();
+    // Per name and address: a stranger failing someone's password locks out only the stranger.
+    const failureKey = `${body.username.toLowerCase()}|${request.ip}`;
     if (ctx.loginFailures.isBlocked(failureKey)) throw new HttpError(429, 'Too many failed attempts. Wait a few minutes and try again.');
     const user = findUserByName(ctx.db, body.username);
     const passwordOk = await verifyPassword(body.password, user?.account_type === 'local' ? user.password_hash : null);
@@ -70,17 +73,27 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
     if (verdict.kind === 'invalid') throw unauthorized('invalid token');
     const existing = findUserByCentralId(ctx.db, verdict.id);
     if (existing?.banned) throw forbidden('You were removed from this server.');
+    const joining = !existing || existing.left_at !== null;
     const userId = inTransaction(ctx.db, () => {
+      // An invite that was named must be good; it counts a use only when it brings someone in.
+      if (joining && body.inviteCode) {
+        const redeemed = redeemInvite(ctx.db, body.inviteCode, nowSeconds());
+        if (redeemed === 'unknown') throw new HttpError(404, 'Invalid invite code');
+        if (redeemed === 'spent') throw new HttpError(410, 'Invite expired or used up');
+      }
       if (existing) {
         markRejoined(ctx.db, existing.id);
         return existing.id;
       }
+      const username = freeUsername(ctx.db, verdict.username, `c${verdict.id}`);
+      const displayName = cleanDisplayName(verdict.displayName);
       return insertUser(ctx.db, {
-        username: freeUsername(ctx.db, verdict.username, `c${verdict.id}`),
+        username,
         passwordHash: null,
         accountType: 'central',
         centralUserId: verdict.id,
-        displayName: verdict.displayName,
+        // A central name that reads as a member's user name here is left out rather than shown.
+        displayName: displayName !== null && impersonatesUser(ctx.db, displayName, null) ? null : displayName,
         createdAt: nowSeconds(),
       });
     });

@@ -2,9 +2,9 @@ import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
 import { notFound } from '../../shared/http-error.js';
 import { idParam, parseInput } from '../../shared/validate.js';
-import { requireMember, requirePermission } from '../access.js';
+import { categoryPermissions, requireMember, requirePermission } from '../access.js';
 import type { RealmContext } from '../context.js';
-import { overwriteListSchema, toOverwrites } from '../overwrite-input.js';
+import { assertChangesWithinRights, overwriteListSchema, toOverwrites } from '../overwrite-input.js';
 import { broadcastChannelLists, notifyPermissionsChanged } from '../realtime.js';
 import {
   CategoryRow,
@@ -77,7 +77,9 @@ export function registerCategoryRoutes(app: FastifyInstance, ctx: RealmContext) 
     requirePermission(member, 'MANAGE_ROLES');
     const { id } = parseInput(idParam, request.params);
     existingCategory(ctx, id);
-    replaceOverwrites(ctx.db, 'category', id, toOverwrites(ctx, parseInput(overwriteListSchema, request.body)));
+    const overwrites = toOverwrites(ctx, parseInput(overwriteListSchema, request.body));
+    assertChangesWithinRights(categoryPermissions(ctx.db, member, id), readOverwrites(ctx.db, 'category', id), overwrites);
+    replaceOverwrites(ctx.db, 'category', id, overwrites);
     notifyPermissionsChanged(ctx);
     return { overwrites: publicOverwrites(readOverwrites(ctx.db, 'category', id)) };
   });

@@ -3,7 +3,7 @@ import { z } from 'zod';
 import { nowSeconds } from '../../shared/clock.js';
 import { badRequest, notFound } from '../../shared/http-error.js';
 import { idParam, parseInput } from '../../shared/validate.js';
-import { canInChannel, Member, requireChannelPermission, requireMember, requirePermission } from '../access.js';
+import { canInChannel, channelPermissions, Member, requireChannelPermission, requireMember, requirePermission } from '../access.js';
 import type { RealmContext } from '../context.js';
 import { broadcastChannelLists, notifyPermissionsChanged } from '../realtime.js';
 import { listChannelPrefs, updateChannelPrefs } from '../store/channel-prefs.js';
@@ -24,7 +24,7 @@ import {
 } from '../store/channels.js';
 import { findMessageRow } from '../store/messages.js';
 import { addPin, listPins, removePin } from '../store/pins.js';
-import { overwriteListSchema, toOverwrites } from '../overwrite-input.js';
+import { assertChangesWithinRights, overwriteListSchema, toOverwrites } from '../overwrite-input.js';
 import { channelView, visibleChannels } from '../views.js';
 
 const optionalCategory = z.union([z.coerce.number().int().positive(), z.null()]).optional();
@@ -186,8 +186,10 @@ export function registerChannelRoutes(app: FastifyInstance, ctx: RealmContext) {
   app.put('/api/channels/:id/permissions', async (request) => {
     const member = requireMember(ctx, request);
     const { id } = parseInput(idParam, request.params);
-    requireChannelPermission(ctx.db, member, visibleChannel(ctx, member, id), 'MANAGE_ROLES');
+    const channel = visibleChannel(ctx, member, id);
+    requireChannelPermission(ctx.db, member, channel, 'MANAGE_ROLES');
     const overwrites = toOverwrites(ctx, parseInput(overwriteListSchema, request.body));
+    assertChangesWithinRights(channelPermissions(ctx.db, member, channel), readOverwrites(ctx.db, 'channel', id), overwrites);
     replaceOverwrites(ctx.db, 'channel', id, overwrites);
     notifyPermissionsChanged(ctx);
     return { overwrites: publicOverwrites(readOverwrites(ctx.db, 'channel', id)) };

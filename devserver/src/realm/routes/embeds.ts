@@ -11,6 +11,15 @@ const IMAGE_EXTENSIONS = /\.(png|jpe?g|gif|webp|apng)$/i;
 const VIDEO_EXTENSIONS = /\.(mp4|webm)$/i;
 const AUDIO_EXTENSIONS = /\.(mp3|wav|ogg|m4a|aac|flac)$/i;
 
+/** An address may carry a broken percent-escape (a lone "%"); such a part is shown as it was written. */
+function decodedOrAsIs(text: string): string {
+  try {
+    return decodeURIComponent(text);
+  } catch {
+    return text;
+  }
+}
+
 /**
  * Link previews from what the realm knows itself: its own uploads and what the address alone says.
  * The devserver never fetches the page, so no request ever leaves this machine.
@@ -35,7 +44,7 @@ export function localEmbed(ctx: RealmContext, address: string) {
   if (IMAGE_EXTENSIONS.test(path)) return { type: 'media', url: address, siteName, title: null, image: address };
   if (VIDEO_EXTENSIONS.test(path)) return { type: 'media', url: address, siteName, title: null, video: address };
   if (AUDIO_EXTENSIONS.test(path)) return { type: 'media', url: address, siteName, title: null, audio: address };
-  const lastPart = decodeURIComponent(path.split('/').filter(Boolean).pop() ?? '');
+  const lastPart = decodedOrAsIs(path.split('/').filter(Boolean).pop() ?? '');
   return { type: 'link', url: address, siteName, title: lastPart || siteName, description: null, image: null };
 }
 

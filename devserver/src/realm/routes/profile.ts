@@ -3,6 +3,7 @@ import { z } from 'zod';
 import { notFound } from '../../shared/http-error.js';
 import { parseInput } from '../../shared/validate.js';
 import { loadMember, requireMember } from '../access.js';
+import { acceptDisplayName } from '../display-names.js';
 import type { RealmContext } from '../context.js';
 import { notifyPresence } from '../realtime.js';
 import { roleIdsOf } from '../store/roles.js';
@@ -49,7 +50,7 @@ export function registerProfileRoutes(app: FastifyInstance, ctx: RealmContext) {
   app.put('/api/profile/me', async (request) => {
     const member = requireMember(ctx, request);
     const body = parseInput(profileBody, request.body);
-    if (body.display_name !== undefined) setColumn(member.user.id, 'display_name', body.display_name || null);
+    if (body.display_name !== undefined) setColumn(member.user.id, 'display_name', acceptDisplayName(ctx.db, member.user.id, body.display_name));
     if (body.bio !== undefined) setColumn(member.user.id, 'bio', body.bio || null);
     if (body.customStatusText !== undefined) setColumn(member.user.id, 'custom_status_text', body.customStatusText || null);
     return me(member.user.id);
@@ -65,7 +66,7 @@ export function registerProfileRoutes(app: FastifyInstance, ctx: RealmContext) {
   app.put('/api/profile/me/display-name', async (request) => {
     const member = requireMember(ctx, request);
     const body = parseInput(displayNameBody, request.body);
-    setColumn(member.user.id, 'display_name', (body.displayName ?? body.display_name) || null);
+    setColumn(member.user.id, 'display_name', acceptDisplayName(ctx.db, member.user.id, body.displayName ?? body.display_name));
     return me(member.user.id);
   });
   app.delete('/api/profile/me/display-name', async (request) => {

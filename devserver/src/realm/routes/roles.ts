@@ -5,7 +5,8 @@ import { badRequest, forbidden, notFound } from '../../shared/http-error.js';
 import { idParam, parseInput } from '../../shared/validate.js';
 import { Member, requireMember, requirePermission } from '../access.js';
 import type { RealmContext } from '../context.js';
-import { flag, fromNumber, toNumber } from '../permissions.js';
+import { assertCarriesOnlyHeldRights, assertOutranks, assertRoleBelow, topPosition } from '../hierarchy.js';
+import { fromNumber, hasPermission, toNumber } from '../permissions.js';
 import { disconnectUser, notifyPermissionsChanged, notifyPresence } from '../realtime.js';
 import {
   deleteRole,
@@ -20,7 +21,7 @@ import {
   setRolesOf,
   updateRole,
 } from '../store/roles.js';
-import { findUserById, markBanned, markKicked, setViewAsRole, UserRow } from '../store/users.js';
+import { bannedUsers, findUserById, markBanned, markKicked, markUnbanned, setViewAsRole, UserRow } from '../store/users.js';
 
 const bitSet = z.union([z.number().int().min(0).max(2 ** 49 - 1), z.string().regex(/^\d{1,16}$/)]).transform((value) => fromNumber(BigInt(value)));
 const color = z.string().regex(/^#[0-9a-fA-F]{6}$/).nullish();
@@ -41,19 +42,7 @@ const updateBody = z.object({ ...roleFields, name: roleFields.name.optional() })
 const viewAsBody = z.object({ roleId: z.coerce.number().int().positive() });
 const assignBody = z.object({ roleIds: z.array(z.coerce.number().int().positive()).max(100) });
 const categoryBody = z.object({ name: z.string().trim().min(1).max(100) });
-
-/** Highest position among the member's roles; owners stand above every role. */
-function topPosition(ctx: RealmContext, member: Member): number {
-  if (member.isOwner) return Number.MAX_SAFE_INTEGER;
-  let top = 0;
-  for (const roleId of member.roleIds) top = Math.max(top, findRole(ctx.db, roleId)?.position ?? 0);
-  return top;
-}
-
-/** Members manage only roles below their own, and grant only rights they hold themselves. */
-function assertCanManageRole(ctx: RealmContext, member: Member, role: RoleRow): void {
-  if (role.position >= topPosition(ctx, member)) throw forbidden('You can only manage roles below your highest role');
-}
+const moderationBody = z.object({ reason: z.string().max(256).optional() });
 
 function assertCanGrant(member: Member, permissions: bigint | undefined): void {
   if (permissions !== undefined && (permissions & ~member.base) !== 0n) throw forbidden('You cannot grant permissions you do not have');
@@ -84,7 +73,13 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const member = requireMember(ctx, request);
     requirePermission(member, 'MANAGE_ROLES');
     const { roleId } = parseInput(viewAsBody, request.body);
-    existingRole(ctx, roleId);
+    const role = existingRole(ctx, roleId);
+    // A preview shows what the role sees, channel names included: only administrators may look
+    // through the eyes of a role they could not hand out themselves.
+    if (!role.is_default && !hasPermission(member.base, 'ADMINISTRATOR')) {
+      assertRoleBelow(ctx.db, member, role);
+      assertCarriesOnlyHeldRights(member, role);
+    }
     setViewAsRole(ctx.db, member.user.id, roleId);
     return { ok: true, viewAsRole: roleId };
   });
@@ -105,8 +100,8 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     requirePermission(member, 'MANAGE_ROLES');
     const body = parseInput(createBody, request.body);
     assertCanGrant(member, body.permissions);
-    const below = Math.max(1, Math.min(body.position ?? 1, topPosition(ctx, member) - 1));
-    if (below >= topPosition(ctx, member)) throw forbidden('There is no room for a new role below your highest role');
+    const below = Math.max(1, Math.min(body.position ?? 1, topPosition(ctx.db, member) - 1));
+    if (below >= topPosition(ctx.db, member)) throw forbidden('There is no room for a new role below your highest role');
     const id = insertRole(ctx.db, {
       name: body.name,
       color: body.color ?? null,
@@ -128,10 +123,10 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     requirePermission(member, 'MANAGE_ROLES');
     const { id } = parseInput(idParam, request.params);
     const role = existingRole(ctx, id);
-    if (!role.is_default) assertCanManageRole(ctx, member, role);
+    if (!role.is_default) assertRoleBelow(ctx.db, member, role);
     const body = parseInput(updateBody, request.body);
     assertCanGrant(member, body.permissions);
-    if (body.position !== undefined && !role.is_default && body.position >= topPosition(ctx, member)) {
+    if (body.position !== undefined && !role.is_default && body.position >= topPosition(ctx.db, member)) {
       throw forbidden('You can only place roles below your highest role');
     }
     updateRole(ctx.db, id, {
@@ -155,7 +150,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const { id } = parseInput(idParam, request.params);
     const role = existingRole(ctx, id);
     if (role.is_default) throw badRequest('The default role cannot be deleted');
-    assertCanManageRole(ctx, member, role);
+    assertRoleBelow(ctx.db, member, role);
     deleteRole(ctx.db, id);
     notifyPermissionsChanged(ctx);
     return { ok: true };
@@ -183,9 +178,12 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const { roleIds } = parseInput(assignBody, request.body);
     const wanted = new Set(roleIds.map((roleId) => existingRole(ctx, roleId)).filter((role) => !role.is_default).map((role) => role.id));
     const current = new Set(roleIdsOf(ctx.db, id));
-    // Only the roles that change hands need to be below the acting member.
+    // Only the roles that change hands need to be below the acting member and within their rights.
     for (const roleId of [...wanted, ...current]) {
-      if (wanted.has(roleId) !== current.has(roleId)) assertCanManageRole(ctx, member, findRole(ctx.db, roleId)!);
+      if (wanted.has(roleId) === current.has(roleId)) continue;
+      const role = findRole(ctx.db, roleId)!;
+      assertRoleBelow(ctx.db, member, role);
+      assertCarriesOnlyHeldRights(member, role);
     }
     setRolesOf(ctx.db, id, wanted);
     notifyPermissionsChanged(ctx);
@@ -196,7 +194,9 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const member = requireMember(ctx, request);
     requirePermission(member, 'KICK_MEMBER');
     const { id } = parseInput(idParam, request.params);
+    parseInput(moderationBody, request.body ?? {});
     const user = targetMember(ctx, member, id);
+    assertOutranks(ctx.db, member, user);
     markKicked(ctx.db, user.id, nowSeconds());
     disconnectUser(ctx, user.id, 'You were kicked from this server.');
     notifyPresence(ctx);
@@ -207,14 +207,33 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const member = requireMember(ctx, request);
     requirePermission(member, 'BAN_MEMBER');
     const { id } = parseInput(idParam, request.params);
+    parseInput(moderationBody, request.body ?? {});
     const user = targetMember(ctx, member, id);
-    if (member.base & flag('ADMINISTRATOR') && !member.isOwner) {
-      const targetIsAdmin = roleIdsOf(ctx.db, user.id).some((roleId) => fromNumber(findRole(ctx.db, roleId)?.permissions) & flag('ADMINISTRATOR'));
-      if (targetIsAdmin) throw forbidden('Only the owner can ban an administrator');
-    }
+    assertOutranks(ctx.db, member, user);
     markBanned(ctx.db, user.id, nowSeconds());
     disconnectUser(ctx, user.id, 'You were removed from this server.');
     notifyPresence(ctx);
+    return { ok: true };
+  });
+
+  app.get('/api/admin/bans', async (request) => {
+    requirePermission(requireMember(ctx, request), 'BAN_MEMBER');
+    return bannedUsers(ctx.db).map((user) => ({
+      id: user.id,
+      username: user.username,
+      display_name: user.display_name,
+      avatar: user.avatar,
+      banned_at: user.left_at,
+    }));
+  });
+
+  // The ban is lifted; the user is not a member again until they sign in or join anew.
+  app.post('/api/admin/users/:id/unban', async (request) => {
+    requirePermission(requireMember(ctx, request), 'BAN_MEMBER');
+    const { id } = parseInput(idParam, request.params);
+    const user = findUserById(ctx.db, id);
+    if (!user?.banned) throw notFound('User is not banned');
+    markUnbanned(ctx.db, user.id);
     return { ok: true };
   });
 }

@@ -14,6 +14,7 @@ import {
   findThreadOfMessage,
   insertThread,
   listThreads,
+  othersWroteInThread,
   renameThread,
   setThreadArchived,
   threadAuthor,
@@ -56,8 +57,11 @@ function visibleThread(ctx: RealmContext, member: Member, id: number): { thread:
   return { thread, channel };
 }
 
+const canModerateThreads = (ctx: RealmContext, member: Member, channel: ChannelRow) =>
+  canInChannel(ctx.db, member, channel, 'MANAGE_POSTS') || canInChannel(ctx.db, member, channel, 'MANAGE_MESSAGES');
+
 function assertCanManageThread(ctx: RealmContext, member: Member, thread: ThreadRow, channel: ChannelRow): void {
-  if (thread.created_by !== member.user.id && !canInChannel(ctx.db, member, channel, 'MANAGE_POSTS') && !canInChannel(ctx.db, member, channel, 'MANAGE_MESSAGES')) {
+  if (thread.created_by !== member.user.id && !canModerateThreads(ctx, member, channel)) {
     throw forbidden('Missing permission: MANAGE_POSTS');
   }
 }
@@ -112,7 +116,13 @@ export function registerThreadRoutes(app: FastifyInstance, ctx: RealmContext) {
     const { id } = parseInput(idParam, request.params);
     const { thread, channel } = visibleThread(ctx, member, id);
     assertCanManageThread(ctx, member, thread, channel);
-    deleteThread(ctx.db, id);
+    // Deleting a thread deletes every reply in it: others' words go only by a moderator's hand.
+    if (!canModerateThreads(ctx, member, channel) && othersWroteInThread(ctx.db, id, member.user.id)) {
+      throw forbidden('Others have replied in this thread: only a moderator can delete it');
+    }
+    for (const messageId of deleteThread(ctx.db, id)) {
+      emitToChannelViewers(ctx, channel.id, 'message:deleted', { messageId, channelId: channel.id, threadId: id });
+    }
     if (channel.type === 'forum') emitToChannelViewers(ctx, channel.id, 'forum:deleted', { id, channel_id: channel.id });
     return { ok: true };
   });

@@ -10,6 +10,7 @@ import { findChannel } from '../store/channels.js';
 import { findThread } from '../store/threads.js';
 import { onEvent, SocketRefusal } from './handler.js';
 import { registerMessageEvents } from './messages.js';
+import { createSocketRateLimits, limitSocketEvents } from './rate-limits.js';
 import { NO_MEDIA_CAPABILITY } from '../routes/unserved.js';
 
 const id = z.coerce.number().int().positive();
@@ -80,7 +81,9 @@ export function attachRealmSockets(ctx: RealmContext, server: HttpServer, allowe
     next();
   });
 
+  const limits = createSocketRateLimits();
   io.on('connection', (socket) => {
+    limitSocketEvents(socket, limits);
     socket.join(`user:${socket.data.userId}`);
     registerRoomEvents(ctx, socket);
     registerMessageEvents(ctx, socket);

@@ -10,10 +10,14 @@ import {
   addReaction,
   Attachment,
   deleteMessage,
+  distinctReactionCount,
   editMessageContent,
+  findMessageByNonce,
   findMessageRow,
+  hasReactionEmoji,
   insertMessage,
   lastPostAt,
+  markPosted,
   messageJson,
   MessageRow,
   reactionsOf,
@@ -41,6 +45,10 @@ const deleteSchema = z.object({ messageId: id });
 const reactSchema = z.object({ messageId: id, emoji: z.string().min(1).max(64) });
 
 const MAX_SCHEDULE_SECONDS = 30 * 24 * 3600;
+/** A send retried with the same client nonce within this time gets the first message back. */
+export const NONCE_MEMORY_SECONDS = 10 * 60;
+/** Different emoji one message may carry; people may still join the existing ones. */
+export const MAX_DISTINCT_REACTIONS = 20;
 
 const refuse = (message: string): never => {
   throw new SocketRefusal(message);
@@ -84,8 +92,15 @@ function checkSlowmode(ctx: RealmContext, member: Member, channel: ChannelRow, n
 
 export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
   onEvent(ctx, socket, 'message:send', sendSchema, (payload, member) => {
-    const channel = channelOf(ctx, member, payload.channelId);
     const now = nowSeconds();
+    const retried = payload.client_nonce ? findMessageByNonce(ctx.db, member.user.id, payload.client_nonce, now - NONCE_MEMORY_SECONDS) : undefined;
+    if (retried) {
+      // The first send went through but its answer was lost: the sender's clients get it again, nobody else does.
+      const message = messageJson(ctx.db, retried.id)!;
+      if (retried.published) ctx.io?.to(`user:${member.user.id}`).emit('message:new', message);
+      return { ok: true, message };
+    }
+    const channel = channelOf(ctx, member, payload.channelId);
     const scheduledAt = payload.scheduled_at ?? null;
     if (scheduledAt !== null) {
       if (!canInChannel(ctx.db, member, channel, 'SCHEDULE_MESSAGES')) refuse('Missing permission: SCHEDULE_MESSAGES');
@@ -122,6 +137,7 @@ export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
       createdAt: now,
       scheduledAt,
     });
+    markPosted(ctx.db, channel.id, member.user.id, now);
     const message = messageJson(ctx.db, messageId)!;
     if (scheduledAt !== null) {
       // Only the author learns of it now; everyone gets message:new when it is published.
@@ -157,6 +173,9 @@ export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
     if (!row.published) refuse('Message is not published yet');
     if (!removeReaction(ctx.db, row.id, member.user.id, payload.emoji)) {
       if (!canInChannel(ctx.db, member, channel, 'ADD_REACTIONS')) refuse('Missing permission: ADD_REACTIONS');
+      if (!hasReactionEmoji(ctx.db, row.id, payload.emoji) && distinctReactionCount(ctx.db, row.id) >= MAX_DISTINCT_REACTIONS) {
+        refuse(`A message can carry at most ${MAX_DISTINCT_REACTIONS} different reactions`);
+      }
       addReaction(ctx.db, row.id, member.user.id, payload.emoji, nowSeconds());
     }
     const update = { messageId: row.id, channelId: row.channel_id, threadId: row.thread_id, reactions: reactionsOf(ctx.db, row.id) };

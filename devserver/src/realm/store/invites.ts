@@ -39,3 +39,16 @@ export function insertInvite(db: Db, invite: InviteRow): void {
 export function deleteInvite(db: Db, code: string): void {
   db.prepare('DELETE FROM invites WHERE code = ?').run(code);
 }
+
+export type InviteRedemption = 'ok' | 'unknown' | 'spent';
+
+/** Counts one use of the invite unless it is unknown, expired or used up. */
+export function redeemInvite(db: Db, code: string, now: number): InviteRedemption {
+  return db.transaction((): InviteRedemption => {
+    const invite = findInvite(db, code);
+    if (!invite) return 'unknown';
+    if ((invite.expires_at !== null && invite.expires_at <= now) || (invite.max_uses !== null && invite.uses >= invite.max_uses)) return 'spent';
+    db.prepare('UPDATE invites SET uses = uses + 1 WHERE code = ?').run(code);
+    return 'ok';
+  })();
+}

@@ -229,9 +229,33 @@ export function publishDueMessages(db: Db, now: number): number[] {
   })();
 }
 
-/** When the user last posted in the channel, for slow mode; null when never. */
+/** When the user last posted in the channel, for slow mode; null when never. Deleting the post does not reset it. */
 export function lastPostAt(db: Db, channelId: number, userId: number): number | null {
-  return (db.prepare('SELECT MAX(created_at) AS at FROM messages WHERE channel_id = ? AND user_id = ?').get(channelId, userId) as { at: number | null }).at;
+  const row = db.prepare('SELECT last_post_at FROM slowmode_marks WHERE channel_id = ? AND user_id = ?').get(channelId, userId) as { last_post_at: number } | undefined;
+  return row?.last_post_at ?? null;
+}
+
+export function markPosted(db: Db, channelId: number, userId: number, at: number): void {
+  db.prepare(
+    `INSERT INTO slowmode_marks (channel_id, user_id, last_post_at) VALUES (?, ?, ?)
+     ON CONFLICT (channel_id, user_id) DO UPDATE SET last_post_at = MAX(last_post_at, excluded.last_post_at)`,
+  ).run(channelId, userId, at);
+}
+
+/** The user's message sent with this client nonce since `since`, if any. */
+export function findMessageByNonce(db: Db, userId: number, nonce: string, since: number): MessageRow | undefined {
+  return db
+    .prepare('SELECT * FROM messages WHERE user_id = ? AND client_nonce = ? AND created_at >= ? ORDER BY id LIMIT 1')
+    .get(userId, nonce, since) as MessageRow | undefined;
+}
+
+/** How many different emoji the message carries. */
+export function distinctReactionCount(db: Db, messageId: number): number {
+  return (db.prepare('SELECT COUNT(DISTINCT emoji) AS n FROM reactions WHERE message_id = ?').get(messageId) as { n: number }).n;
+}
+
+export function hasReactionEmoji(db: Db, messageId: number, emoji: string): boolean {
+  return Boolean(db.prepare('SELECT 1 FROM reactions WHERE message_id = ? AND emoji = ? LIMIT 1').get(messageId, emoji));
 }
 
 export function editMessageContent(db: Db, id: number, content: string): void {

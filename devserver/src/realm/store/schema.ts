@@ -160,4 +160,19 @@ export const realmMigrations: Migration[] = [
       CREATE INDEX messages_waiting ON messages (scheduled_at) WHERE published = 0;
     `);
   },
+  (db) => {
+    // A retried send finds the message its nonce already made; slow mode remembers the last post
+    // even when that message is deleted.
+    db.exec(`
+      CREATE INDEX messages_by_nonce ON messages (user_id, client_nonce) WHERE client_nonce IS NOT NULL;
+      CREATE TABLE slowmode_marks (
+        channel_id INTEGER NOT NULL REFERENCES channels(id) ON DELETE CASCADE,
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        last_post_at INTEGER NOT NULL,
+        PRIMARY KEY (channel_id, user_id)
+      );
+      INSERT INTO slowmode_marks (channel_id, user_id, last_post_at)
+        SELECT channel_id, user_id, MAX(created_at) FROM messages GROUP BY channel_id, user_id;
+    `);
+  },
 ];

@@ -64,8 +64,19 @@ export function setThreadArchived(db: Db, id: number, archived: boolean): void {
   db.prepare('UPDATE threads SET archived = ? WHERE id = ?').run(Number(archived), id);
 }
 
-export function deleteThread(db: Db, id: number): void {
-  db.prepare('DELETE FROM threads WHERE id = ?').run(id);
+/** Deletes the thread with its messages; returns the ids of the messages that went with it. */
+export function deleteThread(db: Db, id: number): number[] {
+  return db.transaction(() => {
+    const ids = (db.prepare('SELECT id FROM messages WHERE thread_id = ? ORDER BY id').all(id) as { id: number }[]).map((row) => row.id);
+    db.prepare('DELETE FROM messages WHERE thread_id = ?').run(id);
+    db.prepare('DELETE FROM threads WHERE id = ?').run(id);
+    return ids;
+  })();
+}
+
+/** Whether anyone but `userId` has written in the thread. */
+export function othersWroteInThread(db: Db, threadId: number, userId: number): boolean {
+  return Boolean(db.prepare('SELECT 1 FROM messages WHERE thread_id = ? AND user_id != ? LIMIT 1').get(threadId, userId));
 }
 
 /** Marks the thread active at `at`, for the order of thread lists. */

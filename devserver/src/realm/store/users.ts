@@ -89,12 +89,9 @@ export function setViewAsRole(db: Db, userId: number, roleId: number | null): vo
   db.prepare('UPDATE users SET view_as_role_id = ? WHERE id = ?').run(roleId, userId);
 }
 
-/** Takes away the member's roles and marks them gone; they may join again. */
+/** Marks the member gone; they may join again and find their roles as they were. */
 export function markKicked(db: Db, userId: number, now: number): void {
-  db.transaction(() => {
-    db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(userId);
-    db.prepare('UPDATE users SET left_at = ? WHERE id = ?').run(now, userId);
-  })();
+  db.prepare('UPDATE users SET left_at = ?, view_as_role_id = NULL WHERE id = ?').run(now, userId);
 }
 
 /** Takes away the member's roles and marks them gone and banned. */
@@ -103,4 +100,14 @@ export function markBanned(db: Db, userId: number, now: number): void {
     db.prepare('DELETE FROM user_roles WHERE user_id = ?').run(userId);
     db.prepare('UPDATE users SET banned = 1, left_at = ? WHERE id = ?').run(now, userId);
   })();
+}
+
+/** Lifts the ban; the user stays gone until they join again. */
+export function markUnbanned(db: Db, userId: number): void {
+  db.prepare('UPDATE users SET banned = 0 WHERE id = ?').run(userId);
+}
+
+/** Banned users, the most recently banned first (left_at holds the time of the ban). */
+export function bannedUsers(db: Db): UserRow[] {
+  return db.prepare('SELECT * FROM users WHERE banned = 1 ORDER BY left_at DESC, id').all() as UserRow[];
 }
