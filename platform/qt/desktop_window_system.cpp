@@ -177,7 +177,8 @@ Status DesktopWindowSystem::open(platform::AppDelegate& program) {
     }
 
     if (QString control = qEnvironmentVariable("WRENHOLD_TEST_CONTROL"); !control.isEmpty()) {
-        parts.test_control.emplace(*parts.windows, *parts.tray);
+        const AssetSchemeHandler* assets = parts.app.dev_server_url ? nullptr : &*parts.asset_handler;
+        parts.test_control.emplace(*parts.windows, *parts.tray, assets);
         if (!parts.test_control->listen(control)) {
             return fail("cannot listen on " + control.toStdString());
         }
