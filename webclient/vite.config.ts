@@ -37,7 +37,7 @@ function policyMeta(): Plugin {
 
 export default defineConfig(({ command }) => {
   // The dev server injects its own script and style tags (module reloading); they carry
-  // this nonce, which only the dev server's policy admits.
+  // this nonce, which only the dev server's policy admits (see policyHeader).
   const devNonce = command === 'serve' ? randomBytes(18).toString('base64') : undefined;
   return {
     base: basePath(),
@@ -67,7 +67,7 @@ export default defineConfig(({ command }) => {
       },
     },
     esbuild: { target: ENGINE_TARGET },
-    server: { headers: { 'Content-Security-Policy': policyHeader({ nonce: devNonce }) } },
+    server: { headers: { 'Content-Security-Policy': policyHeader({ devServerNonce: devNonce }) } },
     preview: { host: '127.0.0.1', headers: { 'Content-Security-Policy': policyHeader() } },
   };
 });

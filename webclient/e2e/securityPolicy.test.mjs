@@ -2,12 +2,14 @@
 // what the server sends, that every route lives within it, and that what it forbids is
 // blocked and reaches the client debug log.
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
+import { createServer as createNetServer } from 'node:net';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { policyHeader, policyMetaContent } from '../src/securityPolicy/policyText.mjs';
 import { inlineCodeIn, stringToCodeIn } from './codeScan.mjs';
-import { HOOK_OPTIONS, TEST_OPTIONS, distDir, openHarness, skipSplash } from './harness.mjs';
+import { HOOK_OPTIONS, TEST_OPTIONS, distDir, openHarness, skipSplash, webclientRoot } from './harness.mjs';
 import { startStaticServer } from './staticServer.mjs';
 
 describe('scan for code the policy forbids', () => {
@@ -59,6 +61,32 @@ describe('built client and the content security policy', () => {
     assert.equal(tags[1], `<meta http-equiv="Content-Security-Policy" content="${policyMetaContent()}" />`);
     assert.doesNotMatch(policyMetaContent(), /frame-ancestors/, 'a meta policy cannot carry frame-ancestors');
     assert.match(policyHeader(), /frame-ancestors 'none'/);
+  });
+
+  const directives = (text) => new Map(text.split('; ').map((d) => [d.split(' ')[0], d.split(' ').slice(1)]));
+
+  it('keeps scripts to the origin and shuts plugins, base, forms and framing', TEST_OPTIONS, () => {
+    const policy = directives(policyHeader());
+    const scripts = policy.get('script-src');
+    assert.ok(scripts.includes("'self'"));
+    for (const loose of ["'unsafe-inline'", "'unsafe-eval'", "'unsafe-hashes'", 'data:', 'blob:', 'http:', 'https:', '*']) {
+      assert.ok(!scripts.includes(loose), `script-src allows ${loose}`);
+    }
+    assert.deepEqual(policy.get('object-src'), ["'none'"]);
+    assert.deepEqual(policy.get('base-uri'), ["'self'"]);
+    assert.deepEqual(policy.get('form-action'), ["'none'"]);
+    assert.deepEqual(policy.get('frame-ancestors'), ["'none'"]);
+    assert.ok(policy.get('frame-src').every((source) => source.startsWith('https://') && source !== 'https:'), 'frames only from named hosts');
+    for (const scheme of ['http:', 'https:', 'ws:', 'wss:']) assert.ok(policy.get('connect-src').includes(scheme), `connect-src ${scheme}`);
+  });
+
+  it('gives the dev server leave for its nonce and blob: worker only', TEST_OPTIONS, () => {
+    const shipped = directives(policyHeader());
+    const dev = directives(policyHeader({ devServerNonce: 'abc' }));
+    const added = [...dev].flatMap(([name, sources]) =>
+      sources.filter((source) => !shipped.get(name).includes(source)).map((source) => `${name} ${source}`));
+    assert.deepEqual(added.sort(), ["script-src 'nonce-abc'", "style-src 'nonce-abc'", 'worker-src blob:']);
+    assert.deepEqual([...dev.keys()], [...shipped.keys()]);
   });
 });
 
@@ -176,5 +204,66 @@ describe('content security policy in Chromium', () => {
     for (const entry of logged) assert.equal(entry.scope, 'security-policy');
     assert.ok(logged.some((entry) => entry.details.blocked === foreignScript));
     assert.ok(logged.some((entry) => entry.details.sample.includes('__handlerRan')));
+  });
+});
+
+// `npm run dev` on a free loopback port; resolves once it listens.
+async function startDevServer() {
+  const probe = createNetServer();
+  await new Promise((done) => probe.listen(0, '127.0.0.1', done));
+  const { port } = probe.address();
+  await new Promise((done) => probe.close(done));
+  const vite = join(webclientRoot, 'node_modules/vite/bin/vite.js');
+  const child = spawn(process.execPath, [vite, '--host', '127.0.0.1', '--port', String(port), '--strictPort'], {
+    cwd: webclientRoot,
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let output = '';
+  const listening = new Promise((resolve, reject) => {
+    const onData = (data) => {
+      output += data;
+      if (output.includes(`:${port}`)) resolve();
+    };
+    child.stdout.on('data', onData);
+    child.stderr.on('data', onData);
+    child.on('exit', (code) => reject(new Error(`the dev server ended (${code}):\n${output}`)));
+  });
+  const gone = new Promise((done) => child.on('exit', done));
+  await listening;
+  return {
+    url: (path) => `http://127.0.0.1:${port}${path}`,
+    async close() {
+      child.kill('SIGTERM');
+      await gone;
+    },
+  };
+}
+
+describe('content security policy on the dev server', () => {
+  let harness;
+  let dev;
+  before(async () => {
+    harness = await openHarness();
+    dev = await startDevServer();
+  }, HOOK_OPTIONS);
+  after(async () => {
+    await dev?.close();
+    await harness?.close();
+  }, HOOK_OPTIONS);
+
+  it('sends the same policy plus leave for its own tooling only, and the client boots within it', TEST_OPTIONS, async () => {
+    const { page, errors } = await harness.newPage(skipSplash);
+    const response = await page.goto(dev.url('/channels/a/b'));
+    const header = response.headers()['content-security-policy'];
+    const nonce = /'nonce-([^']+)'/.exec(header)?.[1];
+    assert.ok(nonce, header);
+    assert.equal(header, policyHeader({ devServerNonce: nonce }));
+    const html = await response.text();
+    const tags = [...html.matchAll(/<script\b[^>]*>/g)].map(([tag]) => tag);
+    assert.ok(tags.length > 0);
+    for (const tag of tags) assert.ok(tag.includes(`nonce="${nonce}"`), `${tag} is the dev server's own`);
+    await page.getByRole('heading', { level: 1, name: 'Your communities, your servers.' }).waitFor({ timeout: 25_000 });
+    assert.deepEqual(errors, []);
+    assert.deepEqual(harness.takeViolations(), []);
   });
 });

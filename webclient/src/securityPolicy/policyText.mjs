@@ -15,12 +15,19 @@ function serialize(entries) {
   return entries.map(([name, sources]) => [name, ...sources].join(' ')).join('; ');
 }
 
-/** The Content-Security-Policy header value. */
-export function policyHeader({ nonce } = {}) {
-  const entries = directives.map(([name, sources]) =>
-    nonce && (name === 'script-src' || name === 'style-src') ? [name, [...sources, `'nonce-${nonce}'`]] : [name, sources],
-  );
-  return serialize(entries);
+/**
+ * The Content-Security-Policy header value. The dev server passes `devServerNonce`: its
+ * own injected script and style tags carry that nonce, and its client starts a blob:
+ * worker to find the server again after a restart. The client's code gets neither.
+ */
+export function policyHeader({ devServerNonce } = {}) {
+  if (!devServerNonce) return serialize(directives);
+  const devServerAdds = {
+    'script-src': [`'nonce-${devServerNonce}'`],
+    'style-src': [`'nonce-${devServerNonce}'`],
+    'worker-src': ['blob:'],
+  };
+  return serialize(directives.map(([name, sources]) => [name, [...sources, ...(devServerAdds[name] ?? [])]]));
 }
 
 /** The same policy less what only a header can carry, for a <meta http-equiv> tag. */
