@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QRegularExpression>
+#include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QtGlobal>
@@ -67,6 +68,13 @@ std::optional<AssetAnswer> AssetSchemeHandler::answer(const QUrl& url) const {
         answer.body = with_policy_meta(answer.body);
     }
     return answer;
+}
+
+void AssetFrameGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
+    const auto type = info.resourceType();
+    const bool framed = type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame ||
+                        type == QWebEngineUrlRequestInfo::ResourceTypeObject;
+    if (framed && info.requestUrl().scheme() == QLatin1String(kAssetScheme)) info.block(true);
 }
 
 void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QUrl>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlSchemeHandler>
 #include <optional>
 
@@ -40,6 +41,18 @@ public:
 
 private:
     platform::AssetLookup assets_;
+};
+
+// Refuses to load the asset origin into a frame of any page, the client's own
+// included: what the policy's frame-ancestors 'none' asks, which a meta tag cannot
+// carry and which this engine takes from no scheme handler's header. Installed on
+// the profile; runs on the engine's IO thread and keeps no state.
+class AssetFrameGuard : public QWebEngineUrlRequestInterceptor {
+    Q_OBJECT
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 };
 
 // The document with the policy's meta tag first in its head (after the charset

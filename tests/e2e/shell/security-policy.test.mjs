@@ -52,14 +52,20 @@ async function navigate(app, url) {
     { what: `${url} to load` });
 }
 
-// A script on another origin (a loopback port of its own).
+// Another origin (a loopback port of its own): a script, and a page that frames the client.
 async function startForeignScriptServer() {
   const server = createServer((request, response) => {
+    if (request.url === '/framer') {
+      response.writeHead(200, { 'Content-Type': 'text/html' });
+      response.end('<!doctype html><title>framer</title><iframe src="wrenhold://app/"></iframe>');
+      return;
+    }
     response.writeHead(200, { 'Content-Type': 'text/javascript' });
     response.end('window.__foreignRan = true;');
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return { url: `http://127.0.0.1:${server.address().port}/outside.js`, close: () => new Promise((done) => server.close(done)) };
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  return { url: `${origin}/outside.js`, framer: `${origin}/framer`, close: () => new Promise((done) => server.close(done)) };
 }
 
 describe('content security policy in the desktop window', () => {
@@ -144,6 +150,26 @@ describe('content security policy in the desktop window', () => {
       });
     } finally {
       await foreign.close();
+    }
+  });
+
+  // What a frame-ancestors 'none' header would do, for an engine that takes no headers
+  // from the asset handler: no page, ours or another's, shows the client in a frame.
+  it('refuses to show the client in a frame of another page', async () => {
+    const outside = await startForeignScriptServer();
+    try {
+      await withDesktop(async (app) => {
+        await headingShown(app, HOME_HEADING);
+        // A client that boots marks its storage; start from none.
+        await read(app, 'localStorage.clear(), true');
+        await navigate(app, outside.framer);
+        await new Promise((done) => setTimeout(done, 3000));
+        // A file of the origin that is no client: it shows the storage without booting.
+        await navigate(app, 'wrenhold://app/favicon.svg');
+        assert.equal(await read(app, 'localStorage.length'), 0, 'the framed client never booted');
+      });
+    } finally {
+      await outside.close();
     }
   });
 });
