@@ -59,7 +59,9 @@ export default defineConfig(({ command }) => {
       assetsInlineLimit: 0,
       rollupOptions: {
         output: {
-          manualChunks: chunkFor,
+          // The zip library now comes from its sources (see resolve.alias), which would
+          // name its lazy chunk after their bare index.js; it keeps its own name.
+          manualChunks: (id) => (/[\\/]node_modules[\\/](jszip|pako|lie|immediate)[\\/]/.test(id) ? 'jszip' : chunkFor(id)),
           entryFileNames: 'assets/[name]-[hash].js',
           chunkFileNames: 'assets/[name]-[hash].js',
           assetFileNames: 'assets/[name]-[hash][extname]',

@@ -153,6 +153,30 @@ describe('content security policy in Chromium', () => {
     assert.deepEqual(harness.takeViolations(), []);
   });
 
+  // The zip library is built from its sources with a setImmediate that takes functions
+  // only (vite.config.ts); its lazy chunk must still pack and unpack under the policy.
+  it('packs and unpacks a zip with the built zip chunk', TEST_OPTIONS, async () => {
+    const chunk = readdirSync(join(distDir, 'assets')).find((name) => /^jszip-[\w-]+\.js$/.test(name));
+    assert.ok(chunk, 'the zip library has its own chunk');
+    const { page } = await harness.newPage(skipSplash);
+    await page.goto(harness.server.url('/'));
+    await page.getByRole('heading', { level: 1 }).waitFor();
+    const roundTrip = await page.evaluate(async (path) => {
+      // The chunk's export names are the bundler's; find the class by what it can do.
+      const zipClass = Object.values(await import(path))
+        .flatMap((value) => [value, typeof value === 'function' && !value.prototype?.generateAsync ? value() : null])
+        .map((value) => value?.default ?? value)
+        .find((value) => typeof value === 'function' && typeof value.prototype?.generateAsync === 'function');
+      if (!zipClass) return 'no zip class exported';
+      const zip = new zipClass();
+      zip.file('theme.json', '{"themeName":"x"}');
+      const packed = await zip.generateAsync({ type: 'uint8array' });
+      return (await zipClass.loadAsync(packed)).file('theme.json').async('string');
+    }, `/assets/${chunk}`);
+    assert.equal(roundTrip, '{"themeName":"x"}');
+    assert.deepEqual(harness.takeViolations(), []);
+  });
+
   it('blocks injected inline code and foreign scripts, and logs each to the client debug log', TEST_OPTIONS, async () => {
     const { page } = await harness.newPage(skipSplash, recordClientDebugLog);
     await page.goto(harness.server.url('/'));
