@@ -75,6 +75,7 @@ struct DesktopWindowSystem::Parts {
     platform::DesktopApp app;
     QApplication application;
     SingleInstance instance;
+    AssetFrameGuard frame_guard;  // outlives the profile that calls it
     std::optional<QWebEngineProfile> profile;
     std::optional<AssetSchemeHandler> asset_handler;
     std::optional<QtWindowShell> windows;
@@ -112,6 +113,7 @@ platform::WindowShell& DesktopWindowSystem::windows() {
         parts.profile->setCachePath(QString::fromStdString((parts.app.storage_folder / "cache").string()));
         parts.asset_handler.emplace(parts.app.assets, &parts.application);
         parts.profile->installUrlSchemeHandler(kAssetScheme, &*parts.asset_handler);
+        parts.profile->setUrlRequestInterceptor(&parts.frame_guard);
         QString page_api_scripts = read_resource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + "\n" +
                                    read_resource(QStringLiteral(":/wrenhold/shell_runtime.js"));
         parts.windows.emplace(&*parts.profile, page_api_scripts, qstr(parts.app.bridge_script));
@@ -177,7 +179,8 @@ Status DesktopWindowSystem::open(platform::AppDelegate& program) {
     }
 
     if (QString control = qEnvironmentVariable("WRENHOLD_TEST_CONTROL"); !control.isEmpty()) {
-        parts.test_control.emplace(*parts.windows, *parts.tray);
+        const AssetSchemeHandler* assets = parts.app.dev_server_url ? nullptr : &*parts.asset_handler;
+        parts.test_control.emplace(*parts.windows, *parts.tray, assets);
         if (!parts.test_control->listen(control)) {
             return fail("cannot listen on " + control.toStdString());
         }

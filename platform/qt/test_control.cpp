@@ -47,6 +47,22 @@ void click(ShellWindow* window, QPoint at) {
     QApplication::sendEvent(target, &release);
 }
 
+// What the asset origin answers for a path, as a command-line client would show it.
+QJsonObject describe_asset(const AssetSchemeHandler* assets, const QString& path) {
+    if (assets == nullptr) return {{"error", QStringLiteral("pages come from the dev server")}};
+    const QUrl url(QStringLiteral("%1://%2%3").arg(kAssetScheme, kAssetHost, path));
+    const std::optional<AssetAnswer> answer = assets->answer(url);
+    if (!answer) return {{"found", false}};
+    QJsonObject headers;
+    for (const auto& [name, value] : answer->headers) {
+        headers.insert(QString::fromLatin1(name), QString::fromUtf8(value));
+    }
+    return {{"found", true},
+            {"mimeType", QString::fromLatin1(answer->mime_type)},
+            {"headers", headers},
+            {"body", QString::fromUtf8(answer->body)}};
+}
+
 }  // namespace
 
 bool TestControl::listen(const QString& socket_path) {
@@ -86,6 +102,8 @@ void TestControl::handle(QLocalSocket* client, const QByteArray& line) {
                                             answer(target, {{"result", QJsonValue::fromVariant(v)}});
                                         }
                                     });
+    } else if (op == QLatin1String("asset")) {
+        answer(client, describe_asset(assets_, request.value(QStringLiteral("path")).toString()));
     } else if (op == QLatin1String("tray")) {
         answer(client,
                {{"ok", tray_.trigger(request.value(QStringLiteral("item")).toString().toStdString())}});

@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { HOOK_OPTIONS, TEST_OPTIONS, artifactPath, openHarness, skipSplash } from './harness.mjs';
+import { BUILD_HOOK_OPTIONS, HOOK_OPTIONS, TEST_OPTIONS, artifactPath, buildForBasePath, openHarness, skipSplash } from './harness.mjs';
 
 describe('web client boot in Chromium', () => {
   let harness;
@@ -104,16 +104,22 @@ describe('web client boot in Chromium', () => {
   });
 });
 
-describe('web client under a sub-path', () => {
+describe('web client built for a sub-path', () => {
   let harness;
+  let build;
   before(async () => {
-    harness = await openHarness({ prefix: '/some/base/' });
-  }, HOOK_OPTIONS);
+    build = buildForBasePath('/some/base/');
+    harness = await openHarness({ prefix: '/some/base/' }, { dir: build.dir });
+  }, BUILD_HOOK_OPTIONS);
   after(async () => {
-    await harness?.close();
+    try {
+      await harness?.close();
+    } finally {
+      build?.remove();
+    }
   }, HOOK_OPTIONS);
 
-  it('loads its scripts, styles and icons relative to the document', TEST_OPTIONS, async () => {
+  it('loads its scripts, styles and icons from the base path', TEST_OPTIONS, async () => {
     const { page, errors } = await harness.newPage(skipSplash);
     const failed = [];
     page.on('requestfailed', (request) => failed.push(request.url()));
@@ -128,17 +134,20 @@ describe('web client under a sub-path', () => {
     ['invite/abc123', 'InvitePage'],
     ['app/invite/abc123', 'Your communities, your servers.'],
     ['webauthn/device-protection/flow-1', 'WebAuthnDeviceApprovalPage'],
+    ['channels/a/b', 'Your communities, your servers.'],
   ]) {
-    it(`opens the deep link ${path} with all assets`, TEST_OPTIONS, async () => {
+    it(`opens the deep link ${path} with all assets and no failed request`, TEST_OPTIONS, async () => {
       const { page: tab, errors } = await harness.newPage();
       const failed = [];
-      tab.on('response', (response) => response.status() >= 400 && failed.push(response.url()));
+      const loaded = [];
+      tab.on('requestfailed', (request) => failed.push(request.url()));
+      tab.on('response', (response) => (response.status() >= 400 ? failed : loaded).push(response.url()));
       await tab.goto(harness.server.url(path));
       await tab.getByRole('heading', { level: 1, name: page }).waitFor();
-      // The browser's preload scanner guesses asset URLs from the route's folder before
-      // the page sets its base; those guesses may miss, the real loads may not.
-      const guessed = harness.server.url(`${path.slice(0, path.lastIndexOf('/') + 1)}assets/`);
-      assert.deepEqual(failed.filter((url) => !url.startsWith(guessed)), []);
+      assert.deepEqual(failed, []);
+      const assets = loaded.filter((url) => url.includes('/assets/'));
+      assert.ok(assets.length > 0);
+      for (const url of assets) assert.ok(url.startsWith(harness.server.url('assets/')), `${url} is under the base path`);
       assert.deepEqual(errors, []);
     });
   }

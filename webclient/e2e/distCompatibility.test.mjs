@@ -27,18 +27,20 @@ describe('built client for Chromium 102', () => {
     }
   });
 
-  it('ships index.html with the expected head and relative asset links', TEST_OPTIONS, () => {
+  it('ships index.html with the expected head and asset links from the app root', TEST_OPTIONS, () => {
     const html = readFileSync(join(distDir, 'index.html'), 'utf8');
     assert.match(html, /<html lang="en" class="dark">/);
     assert.match(html, /<meta name="theme-color" content="#1f2937"/);
     assert.match(html, /<meta name="description" content="A cozy self-hosted chat application"/);
     assert.match(html, /<title>Wrenhold<\/title>/);
     assert.match(html, /<div id="root"><\/div>/);
-    assert.equal(html.match(/<script type="module"[^>]*src="\.\/assets\/index-[\w-]+\.js"/g)?.length, 1);
-    assert.match(html, /<link rel="modulepreload"[^>]*href="\.\/assets\/vendor-[\w-]+\.js"/);
-    assert.match(html, /<link rel="modulepreload"[^>]*href="\.\/assets\/app-shared-[\w-]+\.js"/);
+    assert.equal(html.match(/<script type="module"[^>]*src="\/assets\/index-[\w-]+\.js"/g)?.length, 1);
+    assert.match(html, /<link rel="modulepreload"[^>]*href="\/assets\/vendor-[\w-]+\.js"/);
+    assert.match(html, /<link rel="modulepreload"[^>]*href="\/assets\/app-shared-[\w-]+\.js"/);
     assert.equal(html.match(/<link rel="stylesheet"/g)?.length, 1);
-    assert.doesNotMatch(html, /(src|href)="\/(?!\/)/, 'no root-absolute asset paths');
+    // Deep links such as /channels/a/b get this same document: a relative link would
+    // resolve against the route's folder.
+    assert.doesNotMatch(html, /(src|href)="(?!\/|https?:)/, 'every asset path starts at the app root');
   });
 
   it('ships every icon, sound and badge file', TEST_OPTIONS, () => {

@@ -1,9 +1,12 @@
 // A tiny static server for dist/ on a random loopback port. Unknown paths without a
 // file extension fall back to index.html, as a single-page host would. An optional
-// prefix serves the client under a sub-path to prove relative asset URLs work.
+// prefix serves a client built for a sub-path (WRENHOLD_BASE_PATH) under that path.
+// Documents carry the content security policy header, as the desktop shell and a
+// realm operator's host send it.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
+import { policyHeader } from '../src/securityPolicy/policyText.mjs';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
@@ -37,7 +40,9 @@ export async function startStaticServer(rootDir, { prefix = '/' } = {}) {
         target = join(root, 'index.html');
       }
       const body = await readFile(target);
-      response.writeHead(200, { 'Content-Type': TYPES[extname(target)] ?? 'application/octet-stream' });
+      const headers = { 'Content-Type': TYPES[extname(target)] ?? 'application/octet-stream' };
+      if (extname(target) === '.html') headers['Content-Security-Policy'] = policyHeader();
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(500).end();

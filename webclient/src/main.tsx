@@ -8,12 +8,14 @@ import { featureTexts } from './features/registry';
 import { initTranslations, provideAreaTexts } from './i18n/setup';
 import { softReloadOverlayRequested } from './features/softReload';
 import { getSoundPlayer, installSoundDebugGlobal } from './features/sounds';
+import { reportPolicyViolations } from './securityPolicy';
 import { shouldShowSplash } from './features/splash';
 import './styles/themes.css';
 import './styles/tokens.css';
 import './styles/global.css';
 
 async function boot(): Promise<void> {
+  reportPolicyViolations();
   provideAreaTexts(featureTexts);
   await initTranslations();
   installSoundDebugGlobal();

@@ -3,8 +3,11 @@
 // the page, quit signals and relaunching.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { chmodSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
+import https from 'node:https';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -12,32 +15,65 @@ import { binDir, control, desktopEnv, freshHome, launchDesktop, startXvfb, waitF
 
 let xvfb;
 let server;
+let tlsServer;
 const hostsSeen = [];
+
+function outsidePage(request, response) {
+  hostsSeen.push(request.headers.host.replace(/:\d+$/, ''));
+  if (request.url.endsWith('/frame-probe')) {
+    // Tells its parent what of the shell it can see.
+    response.end(`<!doctype html><script>
+      var transport = typeof qt !== 'undefined' && qt.webChannelTransport ? 'present' : 'absent';
+      parent.postMessage({ transport: transport, electron: typeof window.electron,
+        shell: typeof window.__WRENHOLD_SHELL__ }, '*');
+    </script>`);
+    return;
+  }
+  response.end('<!doctype html><title>outside</title><p>outside page</p>');
+}
+
+// A throwaway certificate for the https side of the proxy; the program under test is
+// told to accept it (throughProxy({ tls: true })).
+function selfSignedCertificate() {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'wrenhold-tls-'));
+  const key = path.join(dir, 'key.pem');
+  const cert = path.join(dir, 'cert.pem');
+  const made = spawnSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '1', '-subj', '/CN=outside.test',
+    '-keyout', key, '-out', cert], { encoding: 'utf8', timeout: 30000 });
+  if (made.status !== 0) throw new Error(`openssl: ${made.stderr}`);
+  const pair = { key: readFileSync(key), cert: readFileSync(cert) };
+  rmSync(dir, { recursive: true, force: true });
+  return pair;
+}
+
 before(async () => {
   xvfb = await startXvfb();
   // The proxy for every outside host (see throughProxy), so a navigation
-  // that went ahead shows up as a request with its Host header.
-  server = http.createServer((request, response) => {
-    hostsSeen.push(request.headers.host.replace(/:\d+$/, ''));
-    if (request.url.endsWith('/frame-probe')) {
-      // Tells its parent what of the shell it can see.
-      response.end(`<!doctype html><script>
-        var transport = typeof qt !== 'undefined' && qt.webChannelTransport ? 'present' : 'absent';
-        parent.postMessage({ transport: transport, electron: typeof window.electron,
-          shell: typeof window.__WRENHOLD_SHELL__ }, '*');
-      </script>`);
-      return;
-    }
-    response.end('<!doctype html><title>outside</title><p>outside page</p>');
+  // that went ahead shows up as a request with its Host header. https
+  // requests tunnel (CONNECT) to a local TLS server with the same pages.
+  tlsServer = https.createServer(selfSignedCertificate(), outsidePage);
+  await new Promise((resolve) => tlsServer.listen(0, '127.0.0.1', resolve));
+  server = http.createServer(outsidePage);
+  server.on('connect', (request, client, head) => {
+    const tunnel = net.connect(tlsServer.address().port, '127.0.0.1', () => {
+      client.write('HTTP/1.1 200 Connection Established\r\n\r\n');
+      tunnel.write(head);
+      tunnel.pipe(client);
+      client.pipe(tunnel);
+    });
+    tunnel.on('error', () => client.destroy());
+    client.on('error', () => tunnel.destroy());
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 });
 after(async () => {
   server?.close();
+  tlsServer?.close();
   await xvfb?.stop();
 });
 
-const throughProxy = () => `--proxy-server=http://127.0.0.1:${server.address().port}`;
+const throughProxy = ({ tls = false } = {}) =>
+  `--proxy-server=http://127.0.0.1:${server.address().port}${tls ? ' --ignore-certificate-errors' : ''}`;
 
 // A stand-in for the desktop's link handler: records the one argument it gets.
 function fakeLinkOpener() {
@@ -197,19 +233,21 @@ describe('passkey window', () => {
 });
 
 describe('frames', () => {
+  // The page's content security policy admits frames of the embed players only, so
+  // the outside frame is one of theirs (served here through the proxy).
   it('an outside frame in the main page reaches neither the bridge nor the channel beneath it', async () => {
     await withDesktop(async (app) => {
       await app.evaluate(`(() => {
         window.frameSaw = null;
         window.addEventListener('message', (e) => { window.frameSaw = e.data; });
         const frame = document.createElement('iframe');
-        frame.src = 'http://127.0.0.1:${server.address().port}/frame-probe';
+        frame.src = 'https://www.youtube.com/embed/frame-probe';
         document.body.appendChild(frame);
         return true;
       })()`);
       const saw = await waitFor(async () => (await app.evaluate('window.frameSaw')).value, { what: 'the frame to report' });
       assert.deepEqual(saw, { transport: 'absent', electron: 'undefined', shell: 'undefined' });
-    });
+    }, { QTWEBENGINE_CHROMIUM_FLAGS: throughProxy({ tls: true }) });
   });
 });
 

@@ -1,8 +1,7 @@
 /**
- * The folder the client is served from, as a router basename ("" at the root). Deep links
- * carry a <base> element naming that folder; elsewhere the document's own folder is it.
+ * The path the client is served under, as a router basename ("" at the root). It is the
+ * build's base path (WRENHOLD_BASE_PATH), the same one every asset URL starts with.
  */
-export function routerBasename(baseUri: string = document.baseURI): string {
-  const folder = new URL('.', baseUri).pathname;
-  return folder === '/' ? '' : folder.replace(/\/$/, '');
+export function routerBasename(basePath: string = import.meta.env.BASE_URL): string {
+  return basePath === '/' ? '' : basePath.replace(/\/$/, '');
 }

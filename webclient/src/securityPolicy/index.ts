@@ -1,0 +1,1 @@
+export { reportPolicyViolations } from './reportViolations';
