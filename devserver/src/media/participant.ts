@@ -231,6 +231,7 @@ export class Participant {
     const answer = await pc.createAnswer();
     await pc.setLocalDescription(answer);
     if (complete) await waitForGathering(pc);
+    if (process.env.MEDIA_SDP_DUMP) (await import('node:fs')).appendFileSync(process.env.MEDIA_SDP_DUMP, `--- OFFER ${this.identity}\n${sdp}\n--- ANSWER\n${pc.localDescription!.sdp}\n`);
     // A section that stopped sending is an unpublished track.
     for (const section of sections) {
       if (sends(section)) continue;
@@ -254,6 +255,12 @@ export class Participant {
 
   private bindIncomingTrack(track: MediaStreamTrack, transceiver: RTCRtpTransceiver): void {
     const mid = transceiver.mid ?? '';
+    const existing = [...this.published.values()].find((candidate) => candidate.info.mid === mid);
+    if (existing) {
+      // Another simulcast layer of a published track: one layer is forwarded, the best one seen.
+      if (layerRank(track.rid) > layerRank(existing.sourceRid)) existing.attachSource(track, transceiver.receiver);
+      return;
+    }
     const cid = this.cidByMid.get(mid);
     const info = cid ? this.pendingByCid.get(cid) : undefined;
     if (!info || !cid) return;
@@ -364,6 +371,9 @@ export class Participant {
     await Promise.allSettled([this.publisher?.close(), this.subscriber?.close()]);
   }
 }
+
+/** Simulcast layers by quality: full, half, quarter; a stream without layers counts as full. */
+const layerRank = (rid: string | undefined) => (rid === undefined ? 3 : ({ f: 2, h: 1, q: 0 } as Record<string, number>)[rid] ?? 0);
 
 const GATHERING_DEADLINE_MS = 3000;
 

@@ -4,14 +4,17 @@ import {
   useAudioLevelIndication,
   useNACK,
   usePLI,
+  useRepairedRtpStreamId,
   useSdesMid,
+  useSdesRTPStreamId,
 } from 'werift';
 import { isLoopbackAddress } from './loopback.js';
 
 /**
  * Opus for audio; VP8 and H.264 for video (browsers send VP8 by default, hardware encoders of
- * native publishers send H.264). No simulcast, no RTX: lost packets are resent from the
- * forwarding cache or asked again from the publisher.
+ * native publishers send H.264). No RTX: lost packets are resent from the forwarding cache or
+ * asked again from the publisher. Simulcast layers are received (their rid extensions are
+ * understood) but only one is forwarded.
  */
 export const OPUS = () =>
   new RTCRtpCodecParameters({ mimeType: 'audio/opus', clockRate: 48000, channels: 2, payloadType: 111, parameters: 'minptime=10;useinbandfec=1', rtcpFeedback: [useNACK()] });
@@ -33,7 +36,7 @@ export const H264 = () =>
 export function loopbackPeerConfig(): Partial<PeerConfig> {
   return {
     codecs: { audio: [OPUS()], video: [VP8(), H264()] },
-    headerExtensions: { audio: [useSdesMid(), useAudioLevelIndication()], video: [useSdesMid()] },
+    headerExtensions: { audio: [useSdesMid(), useAudioLevelIndication()], video: [useSdesMid(), useSdesRTPStreamId(), useRepairedRtpStreamId()] },
     iceServers: [],
     iceUseIpv4: false,
     iceUseIpv6: false,

@@ -53,9 +53,27 @@ export class PublishedTrack {
     return this.source?.track.codec?.mimeType ?? null;
   }
 
+  get sourceRid(): string | undefined {
+    return this.source?.track.rid;
+  }
+
+  /**
+   * Takes media from this incoming track from now on. When it replaces another one (a better
+   * simulcast layer), the subscribers' senders continue their numbering across the switch and a
+   * key frame is asked for.
+   */
   attachSource(track: MediaStreamTrack, receiver: RTCRtpReceiver): void {
+    const switching = this.source !== null;
     this.source?.stop();
-    const { unSubscribe } = track.onReceiveRtp.subscribe((packet, extensions) => this.forward(packet, extensions as Record<string, unknown> | undefined));
+    let first = switching;
+    const { unSubscribe } = track.onReceiveRtp.subscribe((packet, extensions) => {
+      if (first) {
+        first = false;
+        for (const { sender } of this.sinks.values()) sender.replaceRTP(packet.header, true);
+        this.requestKeyFrame();
+      }
+      this.forward(packet, extensions as Record<string, unknown> | undefined);
+    });
     this.source = { track, receiver, stop: unSubscribe };
     if (track.codec?.mimeType) this.info.mimeType = track.codec.mimeType.toLowerCase();
   }
@@ -116,8 +134,12 @@ export class PublishedTrack {
   private forwardNack(sender: RTCRtpSender, lost: number[]): void {
     const source = this.source;
     if (!source?.track.ssrc) return;
-    const cache = (sender as unknown as { rtpCache?: (RtpPacket | undefined)[] }).rtpCache ?? [];
-    const missing = lost.filter((sequence) => cache[sequence % cache.length]?.header.sequenceNumber !== sequence);
+    const internals = sender as unknown as { rtpCache?: (RtpPacket | undefined)[]; seqOffset?: number };
+    const cache = internals.rtpCache ?? [];
+    const offset = internals.seqOffset ?? 0;
+    const missing = lost
+      .filter((sequence) => cache[sequence % cache.length]?.header.sequenceNumber !== sequence)
+      .map((sequence) => (sequence - offset + 0x10000) % 0x10000);
     if (missing.length === 0) return;
     this.counters.nacksForwarded += 1;
     const feedback = new GenericNack({ senderSsrc: 0, mediaSourceSsrc: source.track.ssrc, lost: missing });
