@@ -22,7 +22,7 @@ import { createLogger } from './shared/log.js';
 import { loadOrCreateSecretFile } from './shared/secret-files.js';
 import { createTokenSigner } from './shared/tokens.js';
 import { launchMediaServer } from './media/launcher.js';
-import { DEFAULT_MEDIA_LIMITS } from './media/options.js';
+import { departureTimeoutFromEnv, mediaLimitsFromEnv } from './media/options.js';
 
 export interface RunningDevServer {
   centralUrl: string;
@@ -70,8 +70,8 @@ export async function startDevServer(config: DevServerConfig): Promise<RunningDe
     host: config.host,
     port: config.mediaPort,
     secret: loadOrCreateSecretFile(join(config.dataDir, 'media-secret'), newSecret).value,
-    limits: DEFAULT_MEDIA_LIMITS,
-    departureTimeoutMs: Number(process.env.WRENHOLD_MEDIA_DEPARTURE_MS) || 20_000,
+    limits: mediaLimitsFromEnv(process.env),
+    departureTimeoutMs: departureTimeoutFromEnv(process.env),
     quiet: config.quiet,
   });
   const centralApp = await buildCentralApp(central, origins);

@@ -231,7 +231,6 @@ export class Participant {
     const answer = await pc.createAnswer();
     await pc.setLocalDescription(answer);
     if (complete) await waitForGathering(pc);
-    if (process.env.MEDIA_SDP_DUMP) (await import('node:fs')).appendFileSync(process.env.MEDIA_SDP_DUMP, `--- OFFER ${this.identity}\n${sdp}\n--- ANSWER\n${pc.localDescription!.sdp}\n`);
     // A section that stopped sending is an unpublished track.
     for (const section of sections) {
       if (sends(section)) continue;
