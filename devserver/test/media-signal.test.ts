@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import jwt from 'jsonwebtoken';
-import { AddTrackRequest, ParticipantInfo_State, Ping, RequestResponse_Reason, TrackSource, TrackType } from '@livekit/protocol';
+import { AddTrackRequest, LeaveRequest_Action, ParticipantInfo_State, Ping, RequestResponse_Reason, TrackSource, TrackType } from '@livekit/protocol';
 import { request, startServer, type TestServer } from './harness.js';
 import { connectSignal, grant, mediaUrlOf, type RawSignal, tokenFor, upgradeStatus } from './media-signal.js';
 
@@ -10,8 +10,8 @@ const DEPARTURE_MS = 1500;
 describe('media signalling', () => {
   let server: TestServer;
   const open: RawSignal[] = [];
-  const join = async (token: string) => {
-    const client = await connectSignal(server, token);
+  const join = async (token: string, extraQuery = '') => {
+    const client = await connectSignal(server, token, extraQuery);
     open.push(client);
     return client;
   };
@@ -139,6 +139,19 @@ describe('media signalling', () => {
     await stays.next('update', (update) => update.participants.some((p: any) => p.identity === 'breaks' && p.state === ParticipantInfo_State.DISCONNECTED));
     stays.send({ case: 'ping', value: 1n });
     assert.equal(await stays.next('pong'), 1n);
+  });
+
+  test('resuming a session that is gone asks the client to join afresh, and resuming another identity\'s does not work', async () => {
+    const owner = await join(tokenFor(server, grant('resume-room', 'owner')));
+    const ownerSid = (await owner.next('join')).participant.sid;
+    const stranger = await join(tokenFor(server, grant('resume-room', 'stranger')), `&reconnect=1&sid=${ownerSid}`);
+    const leave = await stranger.next('leave');
+    assert.equal(leave.action, LeaveRequest_Action.RECONNECT);
+    assert.ok(!stranger.received.some((r) => r.message.case === 'reconnect' || r.message.case === 'join'));
+    const unknown = await join(tokenFor(server, grant('resume-room', 'owner')), '&reconnect=1&sid=PA_unknown');
+    assert.equal((await unknown.next('leave')).action, LeaveRequest_Action.RECONNECT);
+    const back = await join(tokenFor(server, grant('resume-room', 'owner')), `&reconnect=1&sid=${ownerSid}`);
+    await back.next('reconnect');
   });
 
   test('a client that vanishes is removed after its timeout and the others are told', async () => {

@@ -28,8 +28,8 @@ export interface RawSignal {
   closed: Promise<{ code: number; reason: string }>;
 }
 
-export async function connectSignal(server: TestServer, token: string): Promise<RawSignal> {
-  const url = `${mediaUrlOf(server).replace(/^http/, 'ws')}/rtc?access_token=${encodeURIComponent(token)}&auto_subscribe=1`;
+export async function connectSignal(server: TestServer, token: string, extraQuery = ''): Promise<RawSignal> {
+  const url = `${mediaUrlOf(server).replace(/^http/, 'ws')}/rtc?access_token=${encodeURIComponent(token)}&auto_subscribe=1${extraQuery}`;
   const socket = new WebSocket(url);
   const received: SignalResponse[] = [];
   const waiters: (() => void)[] = [];

@@ -7,6 +7,7 @@ import {
   SessionDescription,
   SignalTarget,
   TrackInfo,
+  TrackUnpublishedResponse,
   TrickleRequest,
 } from '@livekit/protocol';
 import { MediaStream, RTCPeerConnection, type RTCDataChannel, type RTCRtpTransceiver, type MediaStreamTrack } from 'werift';
@@ -168,6 +169,13 @@ export class Participant {
     }
   }
 
+  /** After a resume: an offer sent while the socket was down never arrived, so it goes again. */
+  resendSubscriberOffer(): void {
+    const description = this.subscriber?.localDescription;
+    if (!this.subscriberNegotiating || !description || description.type !== 'offer') return;
+    this.send({ case: 'offer', value: new SessionDescription({ type: 'offer', sdp: description.sdp, id: this.subscriberOfferId }) });
+  }
+
   private async acceptSubscriberAnswer(answer: SessionDescription): Promise<void> {
     const pc = this.subscriber;
     if (!pc || !this.subscriberNegotiating) throw new Error('answer without an offer');
@@ -315,7 +323,7 @@ export class Participant {
     this.touch();
     this.hooks.trackGone(this, track);
     track.stop();
-    this.send({ case: 'trackUnpublished', value: { trackSid: track.sid } as never });
+    this.send({ case: 'trackUnpublished', value: new TrackUnpublishedResponse({ trackSid: track.sid }) });
   }
 
   // ---- signalling ----

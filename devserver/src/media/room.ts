@@ -3,6 +3,7 @@ import {
   DisconnectReason,
   JoinResponse,
   ParticipantInfo_State,
+  ParticipantUpdate,
   Room as RoomInfo,
   ServerInfo,
   ServerInfo_Edition,
@@ -89,7 +90,7 @@ export class Room implements RoomHooks {
   /** Tells everyone else about a participant's new state. */
   broadcastUpdate(participant: Participant): void {
     const info = participant.info();
-    for (const other of this.others(participant)) other.send({ case: 'update', value: { participants: [info] } as never });
+    for (const other of this.others(participant)) other.send({ case: 'update', value: new ParticipantUpdate({ participants: [info] }) });
   }
 
   trackReady(owner: Participant, track: PublishedTrack): void {
@@ -164,7 +165,7 @@ export class Room implements RoomHooks {
     participant.touch();
     const info = participant.info();
     info.disconnectReason = reason;
-    for (const other of this.participants.values()) other.send({ case: 'update', value: { participants: [info] } as never });
+    for (const other of this.participants.values()) other.send({ case: 'update', value: new ParticipantUpdate({ participants: [info] }) });
     await participant.close();
     this.log(`${participant.identity} left room ${this.name} (${DisconnectReason[reason]})`);
     if (this.participants.size === 0) this.close();

@@ -21,15 +21,22 @@ const POLICY_VIOLATION = 1008;
  * client was before its socket dropped. Requests are handled one at a time, in order.
  */
 export function startSignalSession(socket: WebSocket, params: SessionParams, rooms: RoomRegistry, departureTimeoutMs: number, log: (line: string) => void): void {
-  const room = rooms.open(params.claims.video.room);
+  const existingRoom = rooms.get(params.claims.video.room);
   const send = (message: SignalResponse['message']) => {
     if (socket.readyState === socket.OPEN) socket.send(new SignalResponse({ message }).toBinary());
   };
   const link = { send, close: (code: number, reason: string) => socket.close(code, reason) };
 
   let participant: Participant;
-  const previous = params.resumeSid ? room.participants.get(params.resumeSid) : undefined;
+  const previous = params.resumeSid ? existingRoom?.participants.get(params.resumeSid) : undefined;
   const resuming = previous !== undefined && previous.identity === params.claims.identity;
+  if (params.resumeSid && !resuming) {
+    // The session is gone (timed out, or never here): the client must join afresh.
+    send({ case: 'leave', value: new LeaveRequest({ canReconnect: true, reason: DisconnectReason.STATE_MISMATCH, action: LeaveRequest_Action.RECONNECT }) });
+    socket.close(1000, 'session not found');
+    return;
+  }
+  const room = existingRoom ?? rooms.open(params.claims.video.room);
   if (resuming) {
     participant = previous!;
     if (participant.departureTimer) clearTimeout(participant.departureTimer);
@@ -37,6 +44,7 @@ export function startSignalSession(socket: WebSocket, params: SessionParams, roo
     participant.link?.close(1000, 'replaced by a resumed connection');
     participant.link = link;
     send({ case: 'reconnect', value: new ReconnectResponse({ iceServers: [], serverInfo: serverInfo(), lastMessageSeq: 0 }) });
+    participant.resendSubscriberOffer();
     log(`${participant.identity} resumed in room ${room.name}`);
   } else {
     // The same identity joining afresh replaces its old session.
