@@ -89,6 +89,7 @@ function installPageHelpers(): void {
       room.on(LK.RoomEvent.SignalReconnecting, () => note('signalReconnecting'));
       room.on(LK.RoomEvent.Disconnected, (reason: any) => note('disconnected', reason));
       room.on(LK.RoomEvent.TrackMuted, (pub: any, p: any) => note('trackMuted', `${p.identity}:${pub.source}`));
+      room.on(LK.RoomEvent.TrackUnpublished, (pub: any, p: any) => note('trackUnpublished', `${p.identity}:${pub.source}`));
       room.on(LK.RoomEvent.TrackUnmuted, (pub: any, p: any) => note('trackUnmuted', `${p.identity}:${pub.source}`));
       room.on(LK.RoomEvent.ActiveSpeakersChanged, (speakers: any[]) => note('speakers', speakers.map((s) => s.identity)));
       room.on(LK.RoomEvent.DataReceived, (payload: Uint8Array, participant: any, _kind: any, topic: any) => {
@@ -145,6 +146,14 @@ function installPageHelpers(): void {
     },
     async camera(on: boolean) {
       await state.room.localParticipant.setCameraEnabled(on);
+    },
+    async unpublishCamera() {
+      const publication = state.room.localParticipant.getTrackPublication(LK.Track.Source.Camera);
+      await state.room.localParticipant.unpublishTrack(publication.track);
+    },
+    setSubscribed(identity: string, source: string, subscribed: boolean) {
+      const participant = [...state.room.remoteParticipants.values()].find((p: any) => p.identity === identity);
+      participant.getTrackPublication(source).setSubscribed(subscribed);
     },
     async dropSignal() {
       await state.room.simulateScenario('signal-reconnect');

@@ -141,6 +141,32 @@ describe('media rooms through the media client library in Chromium', () => {
       }, `${bobId}:camera`),
     );
     assert.ok(size.width > 0 && size.height > 0);
+    const camera = (await inspect(server)).rooms[0].participants.find((p: any) => p.identity === bobId).tracks.find((t: any) => t.source === 'CAMERA');
+    assert.equal(camera.mimeType, 'video/vp8');
+    assert.ok(camera.counters.plisForwarded > 0, 'the viewer\'s key frame request reached the publisher');
+  });
+
+  test('an unpublished camera leaves the other side and the server', TEST, async () => {
+    await bob.evaluate(() => (window as any).media.unpublishCamera());
+    await waitInPage(alice, 'bob\'s camera unpublished at alice', () =>
+      alice.evaluate((detail) => (window as any).media.state.events.some((e: any) => e.name === 'trackUnpublished' && e.detail === detail), `${bobId}:camera`),
+    );
+    const bobTracks = async () => (await inspect(server)).rooms[0].participants.find((p: any) => p.identity === bobId).tracks.map((t: any) => t.source);
+    assert.deepEqual(await bobTracks(), ['MICROPHONE']);
+  });
+
+  test('unsubscribing stops the forwarding to that subscriber only; subscribing again resumes it', TEST, async () => {
+    const subscribersOfBobsMic = async () => (await inspect(server)).rooms[0].participants.find((p: any) => p.identity === bobId).tracks[0].subscribers;
+    const aliceSid = (await inspect(server)).rooms[0].participants.find((p: any) => p.identity === aliceId).sid;
+    await alice.evaluate((id) => (window as any).media.setSubscribed(id, 'microphone', false), bobId);
+    await waitInPage(alice, 'alice off the subscribers of bob\'s microphone', async () => (await subscribersOfBobsMic()).length === 0);
+    assert.deepEqual((await inspect(server)).rooms[0].participants.find((p: any) => p.identity === aliceId).tracks[0].subscribers.length, 1, 'bob still hears alice');
+    await alice.evaluate((id) => (window as any).media.setSubscribed(id, 'microphone', true), bobId);
+    await waitInPage(alice, 'alice subscribed again', async () => (await subscribersOfBobsMic()).includes(aliceSid));
+    await waitInPage(alice, 'bob\'s tone again at alice', async () => {
+      const heard = await peak(alice, `${bobId}:microphone`);
+      return heard && near(heard.hz, 1000) && heard.db > -70;
+    });
   });
 
   test('a WHIP publisher appears in the room as a screen share and leaves on release', TEST, async () => {

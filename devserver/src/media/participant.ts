@@ -264,8 +264,8 @@ export class Participant {
     const mid = transceiver.mid ?? '';
     const existing = [...this.published.values()].find((candidate) => candidate.info.mid === mid);
     if (existing) {
-      // Another simulcast layer of a published track: one layer is forwarded, the best one seen.
-      if (layerRank(track.rid) > layerRank(existing.sourceRid)) existing.attachSource(track, transceiver.receiver);
+      // Another simulcast layer of a published track.
+      existing.addSource(track, transceiver.receiver);
       return;
     }
     const cid = this.cidByMid.get(mid);
@@ -276,8 +276,7 @@ export class Participant {
     const codec = transceiver.codecs[0];
     if (codec) info.mimeType = codec.mimeType.toLowerCase();
     const published = new PublishedTrack(info, this.sid);
-    if (codec && !track.codec) track.codec = codec;
-    published.attachSource(track, transceiver.receiver);
+    published.addSource(track, transceiver.receiver);
     this.published.set(info.sid, published);
     this.touch();
     this.hooks.trackReady(this, published);
@@ -378,9 +377,6 @@ export class Participant {
     await Promise.allSettled([this.publisher?.close(), this.subscriber?.close()]);
   }
 }
-
-/** Simulcast layers by quality: full, half, quarter; a stream without layers counts as full. */
-const layerRank = (rid: string | undefined) => (rid === undefined ? 3 : ({ f: 2, h: 1, q: 0 } as Record<string, number>)[rid] ?? 0);
 
 const GATHERING_DEADLINE_MS = 3000;
 

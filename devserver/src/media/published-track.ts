@@ -18,6 +18,21 @@ export interface TrackCounters {
   nacksForwarded: number;
 }
 
+/** A layer that sent nothing for this long no longer holds back a worse one. */
+const LAYER_STALE_MS = 1000;
+
+/** Simulcast layers by quality: full, half, quarter; a stream without layers counts as full. */
+const layerRank = (rid: string) => (rid === '' ? 3 : ({ f: 2, h: 1, q: 0 } as Record<string, number>)[rid] ?? 0);
+
+interface Layer {
+  rid: string;
+  rank: number;
+  receiver: RTCRtpReceiver;
+  ssrc: number | null;
+  lastPacketAt: number;
+  stop: () => void;
+}
+
 interface Sink {
   sender: RTCRtpSender;
   stop: () => void;
@@ -31,7 +46,11 @@ interface Sink {
 export class PublishedTrack {
   readonly counters: TrackCounters = { packetsIn: 0, bytesIn: 0, packetsOut: 0, plisForwarded: 0, nacksForwarded: 0 };
   private readonly sinks = new Map<string, Sink>();
-  private source: { track: MediaStreamTrack; receiver: RTCRtpReceiver; stop: () => void } | null = null;
+  /** Incoming streams by simulcast layer ('' without simulcast); one of them is forwarded. */
+  private readonly layers = new Map<string, Layer>();
+  private current: Layer | null = null;
+  /** Set while packets are held back (muted), so the senders' numbering is joined up afterwards. */
+  private skipped = false;
   /** Last RFC 6464 level (0 loudest .. 127 silence) and when it came. */
   lastAudioLevel = { level: 127, at: 0 };
 
@@ -45,37 +64,22 @@ export class PublishedTrack {
   }
 
   get isReceiving(): boolean {
-    return this.source !== null;
+    return this.layers.size > 0;
   }
 
-  /** The codec the publisher sends, known once media arrived. */
+  /** The codec the publisher sends. */
   get codecMimeType(): string | null {
-    return this.source?.track.codec?.mimeType ?? null;
+    return this.info.mimeType || null;
   }
 
-  get sourceRid(): string | undefined {
-    return this.source?.track.rid;
-  }
-
-  /**
-   * Takes media from this incoming track from now on. When it replaces another one (a better
-   * simulcast layer), the subscribers' senders continue their numbering across the switch and a
-   * key frame is asked for.
-   */
-  attachSource(track: MediaStreamTrack, receiver: RTCRtpReceiver): void {
-    const switching = this.source !== null;
-    this.source?.stop();
-    let first = switching;
-    const { unSubscribe } = track.onReceiveRtp.subscribe((packet, extensions) => {
-      if (first) {
-        first = false;
-        for (const { sender } of this.sinks.values()) sender.replaceRTP(packet.header, true);
-        this.requestKeyFrame();
-      }
-      this.forward(packet, extensions as Record<string, unknown> | undefined);
-    });
-    this.source = { track, receiver, stop: unSubscribe };
-    if (track.codec?.mimeType) this.info.mimeType = track.codec.mimeType.toLowerCase();
+  /** Adds an incoming stream: the track itself, or one simulcast layer of it. */
+  addSource(track: MediaStreamTrack, receiver: RTCRtpReceiver): void {
+    const rid = track.rid ?? '';
+    this.layers.get(rid)?.stop();
+    const layer: Layer = { rid, rank: layerRank(rid), receiver, ssrc: track.ssrc ?? null, lastPacketAt: 0, stop: () => undefined };
+    const { unSubscribe } = track.onReceiveRtp.subscribe((packet, extensions) => this.receive(layer, packet, extensions as Record<string, unknown> | undefined));
+    layer.stop = unSubscribe;
+    this.layers.set(rid, layer);
   }
 
   addSink(subscriberSid: string, sender: RTCRtpSender): void {
@@ -100,9 +104,29 @@ export class PublishedTrack {
   }
 
   stop(): void {
-    this.source?.stop();
-    this.source = null;
+    for (const layer of this.layers.values()) layer.stop();
+    this.layers.clear();
+    this.current = null;
     for (const sid of [...this.sinks.keys()]) this.removeSink(sid);
+  }
+
+  /**
+   * Forwards the best layer that is flowing: a better one takes over when its first packet
+   * comes, a worse one only when the current one has stopped. The subscribers' senders continue
+   * their numbering across a switch, and a key frame is asked of the new layer.
+   */
+  private receive(layer: Layer, packet: RtpPacket, extensions: Record<string, unknown> | undefined): void {
+    const now = Date.now();
+    layer.ssrc = packet.header.ssrc;
+    layer.lastPacketAt = now;
+    if (layer !== this.current) {
+      const current = this.current;
+      if (current && current.rank >= layer.rank && now - current.lastPacketAt < LAYER_STALE_MS) return;
+      this.current = layer;
+      if (current) for (const { sender } of this.sinks.values()) sender.replaceRTP(packet.header, true);
+      if (this.info.type !== 0) this.requestKeyFrame();
+    }
+    this.forward(packet, extensions);
   }
 
   private forward(packet: RtpPacket, extensions: Record<string, unknown> | undefined): void {
@@ -110,7 +134,15 @@ export class PublishedTrack {
     this.counters.bytesIn += packet.payload.length;
     const level = extensions?.[AUDIO_LEVEL_URI] as { level?: number } | undefined;
     if (level && typeof level.level === 'number') this.lastAudioLevel = { level: level.level, at: Date.now() };
-    if (this.info.muted) return;
+    if (this.info.muted) {
+      this.skipped = true;
+      return;
+    }
+    if (this.skipped) {
+      // Numbering goes on where it stopped, so the subscribers do not ask for the muted stretch.
+      this.skipped = false;
+      for (const { sender } of this.sinks.values()) sender.replaceRTP(packet.header, true);
+    }
     for (const { sender } of this.sinks.values()) {
       const copy = packet.clone();
       copy.header.extensions = [];
@@ -121,10 +153,10 @@ export class PublishedTrack {
   }
 
   private requestKeyFrame(): void {
-    const source = this.source;
-    if (!source?.track.ssrc) return;
+    const layer = this.current;
+    if (layer?.ssrc == null) return;
     this.counters.plisForwarded += 1;
-    source.receiver.sendRtcpPLI(source.track.ssrc).catch(() => undefined);
+    layer.receiver.sendRtcpPLI(layer.ssrc).catch(() => undefined);
   }
 
   /**
@@ -132,8 +164,8 @@ export class PublishedTrack {
    * unchanged, so what it no longer holds is asked of the publisher under the same numbers.
    */
   private forwardNack(sender: RTCRtpSender, lost: number[]): void {
-    const source = this.source;
-    if (!source?.track.ssrc) return;
+    const layer = this.current;
+    if (layer?.ssrc == null) return;
     const internals = sender as unknown as { rtpCache?: (RtpPacket | undefined)[]; seqOffset?: number };
     const cache = internals.rtpCache ?? [];
     const offset = internals.seqOffset ?? 0;
@@ -142,8 +174,8 @@ export class PublishedTrack {
       .map((sequence) => (sequence - offset + 0x10000) % 0x10000);
     if (missing.length === 0) return;
     this.counters.nacksForwarded += 1;
-    const feedback = new GenericNack({ senderSsrc: 0, mediaSourceSsrc: source.track.ssrc, lost: missing });
+    const feedback = new GenericNack({ senderSsrc: 0, mediaSourceSsrc: layer.ssrc, lost: missing });
     const packet = new RtcpTransportLayerFeedback({ feedback });
-    source.receiver.dtlsTransport.sendRtcp([packet]).catch(() => undefined);
+    layer.receiver.dtlsTransport.sendRtcp([packet]).catch(() => undefined);
   }
 }
