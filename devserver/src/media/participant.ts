@@ -7,6 +7,7 @@ import {
   SessionDescription,
   SignalTarget,
   TrackInfo,
+  TrackSubscribed,
   TrackUnpublishedResponse,
   TrickleRequest,
 } from '@livekit/protocol';
@@ -134,7 +135,10 @@ export class Participant {
     const matching = transceiver.codecs.filter((codec) => codec.mimeType.toLowerCase() === mime);
     if (matching.length > 0) transceiver.codecs = matching;
     this.subscriptions.set(track.sid, transceiver);
+    const first = track.subscriberSids().length === 0;
     track.addSink(this.sid, transceiver.sender);
+    // The publisher learns that someone receives its track.
+    if (first) owner.send({ case: 'trackSubscribed', value: new TrackSubscribed({ trackSid: track.sid }) });
     void this.negotiateSubscriber();
   }
 
