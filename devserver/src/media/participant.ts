@@ -9,16 +9,17 @@ import {
   TrackInfo,
   TrackSubscribed,
   TrackUnpublishedResponse,
-  TrickleRequest,
 } from '@livekit/protocol';
-import { MediaStream, RTCPeerConnection, type RTCDataChannel, type RTCRtpTransceiver, type MediaStreamTrack } from 'werift';
+import { RTCPeerConnection, type RTCRtpTransceiver, type MediaStreamTrack } from 'werift';
 import type { MediaTokenClaims } from './grants.js';
 import { newId } from './ids.js';
-import { isLoopbackCandidate, keepLoopbackCandidates } from './loopback.js';
+import { keepLoopbackCandidates } from './loopback.js';
 import { loopbackPeerConfig } from './peer-config.js';
 import { PublishedTrack } from './published-track.js';
 import { mediaSections, sends } from './sdp-sections.js';
 import type { SignalLink } from './signal-link.js';
+import { SubscriberConnection } from './subscriber-connection.js';
+import { addRemoteCandidate, trickleLocalCandidates } from './trickle.js';
 
 /** What a participant asks of its room. */
 export interface RoomHooks {
@@ -49,13 +50,9 @@ export class Participant {
   autoSubscribe = true;
 
   private publisher: RTCPeerConnection | null = null;
-  private subscriber: RTCPeerConnection | null = null;
+  private subscriber: SubscriberConnection | null = null;
   private readonly pendingByCid = new Map<string, TrackInfo>();
   private readonly cidByMid = new Map<string, string>();
-  private dataOut: { reliable?: RTCDataChannel; lossy?: RTCDataChannel } = {};
-  private subscriberOfferId = 0;
-  private subscriberNegotiating = false;
-  private subscriberRenegotiate = false;
   private closed = false;
 
   constructor(
@@ -115,31 +112,18 @@ export class Participant {
 
   /** Opens the subscriber connection with its data channels and offers it. */
   async startSubscriber(): Promise<void> {
-    const pc = new RTCPeerConnection(loopbackPeerConfig());
-    this.subscriber = pc;
-    this.forwardCandidates(pc, SignalTarget.SUBSCRIBER);
-    this.dataOut.reliable = pc.createDataChannel('_reliable', { ordered: true });
-    this.dataOut.lossy = pc.createDataChannel('_lossy', { ordered: false, maxRetransmits: 0 });
-    await this.negotiateSubscriber();
+    this.subscriber = new SubscriberConnection((message) => this.send(message), (reason) => this.hooks.failed(this, reason));
+    await this.subscriber.negotiate();
   }
 
   subscribe(track: PublishedTrack, owner: Participant): void {
-    const pc = this.subscriber;
-    if (!pc || this.subscriptions.has(track.sid) || !this.claims.video.canSubscribe) return;
-    const kind = track.info.type === 0 ? 'audio' : 'video';
-    const transceiver = pc.addTransceiver(kind, { direction: 'sendonly', streams: [new MediaStream({ id: `${owner.sid}|${track.sid}` })] });
-    // Clients read the track sid from the media stream track id.
-    (transceiver.sender as { trackId: string }).trackId = track.sid;
-    transceiver.sender.setStreams([new MediaStream({ id: `${owner.sid}|${track.sid}` })]);
-    const mime = track.codecMimeType?.toLowerCase();
-    const matching = transceiver.codecs.filter((codec) => codec.mimeType.toLowerCase() === mime);
-    if (matching.length > 0) transceiver.codecs = matching;
+    if (!this.subscriber || this.subscriptions.has(track.sid) || !this.claims.video.canSubscribe) return;
+    const transceiver = this.subscriber.addTrack(track.info.type === 0 ? 'audio' : 'video', owner.sid, track.sid, track.codecMimeType);
     this.subscriptions.set(track.sid, transceiver);
     const first = track.subscriberSids().length === 0;
     track.addSink(this.sid, transceiver.sender);
     // The publisher learns that someone receives its track.
     if (first) owner.send({ case: 'trackSubscribed', value: new TrackSubscribed({ trackSid: track.sid }) });
-    void this.negotiateSubscriber();
   }
 
   unsubscribe(track: PublishedTrack): void {
@@ -147,53 +131,17 @@ export class Participant {
     if (!transceiver) return;
     this.subscriptions.delete(track.sid);
     track.removeSink(this.sid);
-    if (this.subscriber && !this.closed) {
-      this.subscriber.removeTrack(transceiver.sender);
-      void this.negotiateSubscriber();
-    }
-  }
-
-  private async negotiateSubscriber(): Promise<void> {
-    const pc = this.subscriber;
-    if (!pc || this.closed) return;
-    if (this.subscriberNegotiating) {
-      this.subscriberRenegotiate = true;
-      return;
-    }
-    this.subscriberNegotiating = true;
-    this.subscriberRenegotiate = false;
-    try {
-      const offer = await pc.createOffer();
-      await pc.setLocalDescription(offer);
-      this.subscriberOfferId += 1;
-      this.send({ case: 'offer', value: new SessionDescription({ type: 'offer', sdp: pc.localDescription!.sdp, id: this.subscriberOfferId }) });
-    } catch (error) {
-      this.subscriberNegotiating = false;
-      this.hooks.failed(this, `subscriber offer failed: ${(error as Error).message}`);
-    }
+    if (!this.closed) this.subscriber?.removeTrack(transceiver);
   }
 
   /** After a resume: an offer sent while the socket was down never arrived, so it goes again. */
   resendSubscriberOffer(): void {
-    const description = this.subscriber?.localDescription;
-    if (!this.subscriberNegotiating || !description || description.type !== 'offer') return;
-    this.send({ case: 'offer', value: new SessionDescription({ type: 'offer', sdp: description.sdp, id: this.subscriberOfferId }) });
-  }
-
-  private async acceptSubscriberAnswer(answer: SessionDescription): Promise<void> {
-    const pc = this.subscriber;
-    if (!pc || !this.subscriberNegotiating) throw new Error('answer without an offer');
-    await pc.setRemoteDescription({ type: 'answer', sdp: keepLoopbackCandidates(answer.sdp) });
-    this.subscriberNegotiating = false;
-    if (this.subscriberRenegotiate) await this.negotiateSubscriber();
+    this.subscriber?.resendOffer();
   }
 
   /** Sends a data packet to this participant on its reliable or lossy channel. */
   deliverData(bytes: Uint8Array, reliable: boolean): void {
-    const channel = reliable ? this.dataOut.reliable : this.dataOut.lossy;
-    if (!channel || channel.readyState !== 'open') return;
-    channel.send(Buffer.from(bytes));
-    this.dataCounters.delivered += 1;
+    if (this.subscriber?.deliver(bytes, reliable)) this.dataCounters.delivered += 1;
   }
 
   // ---- publisher connection (client offers) ----
@@ -202,7 +150,7 @@ export class Participant {
     if (this.publisher) return this.publisher;
     const pc = new RTCPeerConnection(loopbackPeerConfig());
     this.publisher = pc;
-    this.forwardCandidates(pc, SignalTarget.PUBLISHER);
+    trickleLocalCandidates(pc, SignalTarget.PUBLISHER, (message) => this.send(message));
     pc.onRemoteTransceiverAdded.subscribe((transceiver) => {
       transceiver.onTrack.subscribe((track) => this.bindIncomingTrack(track, transceiver));
     });
@@ -337,40 +285,21 @@ export class Participant {
         await this.answerPublisher(message.value);
         return;
       case 'answer':
-        await this.acceptSubscriberAnswer(message.value);
+        if (!this.subscriber) throw new Error('answer without an offer');
+        await this.subscriber.acceptAnswer(message.value);
         return;
-      case 'trickle':
-        await this.addRemoteCandidate(message.value);
+      case 'trickle': {
+        const pc = message.value.target === SignalTarget.SUBSCRIBER ? this.subscriber?.pc : this.ensurePublisher();
+        if (pc) await addRemoteCandidate(pc, message.value);
         return;
+      }
       default:
         throw new Error(`unexpected ${message.case}`);
     }
   }
 
-  private async addRemoteCandidate(trickle: TrickleRequest): Promise<void> {
-    const init = JSON.parse(trickle.candidateInit) as { candidate?: unknown; sdpMid?: unknown; sdpMLineIndex?: unknown };
-    if (typeof init !== 'object' || init === null) throw new Error('bad candidate');
-    const candidate = typeof init.candidate === 'string' ? init.candidate : '';
-    // Only loopback candidates are used; mDNS names and other interfaces are dropped.
-    if (candidate === '' || !isLoopbackCandidate(candidate)) return;
-    const pc = trickle.target === SignalTarget.SUBSCRIBER ? this.subscriber : this.ensurePublisher();
-    await pc?.addIceCandidate({
-      candidate,
-      sdpMid: typeof init.sdpMid === 'string' ? init.sdpMid : undefined,
-      sdpMLineIndex: typeof init.sdpMLineIndex === 'number' ? init.sdpMLineIndex : undefined,
-    });
-  }
-
-  private forwardCandidates(pc: RTCPeerConnection, target: SignalTarget): void {
-    pc.onIceCandidate.subscribe((candidate) => {
-      if (!candidate) return;
-      const init = candidate.toJSON();
-      this.send({ case: 'trickle', value: new TrickleRequest({ candidateInit: JSON.stringify(init), target }) });
-    });
-  }
-
   connectionStates(): { publisher: string; subscriber: string } {
-    return { publisher: this.publisher?.connectionState ?? 'none', subscriber: this.subscriber?.connectionState ?? 'none' };
+    return { publisher: this.publisher?.connectionState ?? 'none', subscriber: this.subscriber?.pc.connectionState ?? 'none' };
   }
 
   async close(): Promise<void> {
