@@ -42,6 +42,8 @@ export async function launchMediaServer(options: MediaServerOptions): Promise<Me
     });
   });
 
+  // After the start a failing media server is reported, and the rest of the local server goes on.
+  worker.on('error', (error) => process.stderr.write(`[media] error: the media server stopped: ${error.message}\n`));
   const post = (request: MediaRequest) => worker.postMessage(request);
   return {
     url,

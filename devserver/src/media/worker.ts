@@ -12,6 +12,10 @@ if (!port) throw new Error('the media server runs as a worker thread');
 
 const send = (message: MediaReply) => port.postMessage(message);
 
+// A peer connection that fails late (a closed transport, a lost DTLS handshake) rejects inside the
+// WebRTC library; it concerns that one connection, which its state change already ends.
+process.on('unhandledRejection', (reason) => process.stderr.write(`[media] warn: ${(reason as Error)?.message ?? String(reason)}\n`));
+
 startMediaServer(workerData as MediaServerOptions)
   .then((server) => {
     send({ type: 'ready', url: server.url });
