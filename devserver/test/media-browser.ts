@@ -139,6 +139,21 @@ function installPageHelpers(): void {
     async send(text: string, options: any) {
       await state.room.localParticipant.publishData(new TextEncoder().encode(text), options);
     },
+    /** Sends a message whose packet claims to come from someone else. */
+    async sendForged(text: string, claimedIdentity: string) {
+      const engine = state.room.engine;
+      const send = engine.sendDataPacket.bind(engine);
+      engine.sendDataPacket = (packet: any, kind: any) => {
+        packet.participantIdentity = claimedIdentity;
+        if (packet.value?.case === 'user') packet.value.value.participantIdentity = claimedIdentity;
+        return send(packet, kind);
+      };
+      try {
+        await state.room.localParticipant.publishData(new TextEncoder().encode(text), { reliable: true, topic: 'forged' });
+      } finally {
+        engine.sendDataPacket = send;
+      }
+    },
     async setMicMuted(muted: boolean) {
       const publication = state.room.localParticipant.getTrackPublication(LK.Track.Source.Microphone);
       if (muted) await publication.mute();

@@ -97,6 +97,14 @@ describe('media rooms through the media client library in Chromium', () => {
     assert.deepEqual(atAlice, [{ text: 'lossy hello', from: bobId, topic: 'lossy' }]);
   });
 
+  test('a message claiming another sender arrives under its real sender', TEST, async () => {
+    await bob.evaluate((claimed) => (window as any).media.sendForged('who am i', claimed), aliceId);
+    const received = await waitInPage(alice, 'the forged message at alice', () =>
+      alice.evaluate(() => (window as any).media.state.data.find((d: any) => d.text === 'who am i')),
+    );
+    assert.equal(received.from, bobId);
+  });
+
   test('a mute shows on the other side and stops the audio; unmuting brings it back', TEST, async () => {
     await alice.evaluate(() => (window as any).media.setMicMuted(true));
     await waitInPage(bob, 'alice shown as muted', () => bob.evaluate((id) => (window as any).media.remoteSids().some((p: any) => p.identity === id && p.tracks[0]?.muted), aliceId));
