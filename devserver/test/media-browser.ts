@@ -1,7 +1,5 @@
 import { createServer, type Server } from 'node:http';
 import { readFileSync } from 'node:fs';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type Page } from 'playwright-core';
@@ -34,7 +32,6 @@ export async function openMediaBrowser(): Promise<MediaBrowser> {
   await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
   const address = server.address();
   const pageUrl = `http://127.0.0.1:${typeof address === 'object' && address ? address.port : 0}/`;
-  const profile = mkdtempSync(join(tmpdir(), 'wrenhold-media-chromium-'));
   const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: FLAGS });
   let pages = 0;
   return {
@@ -44,8 +41,8 @@ export async function openMediaBrowser(): Promise<MediaBrowser> {
       const context = await browser.newContext();
       context.setDefaultTimeout(15_000);
       const page = await context.newPage();
-      if (process.env.MEDIA_TEST_LOG) page.on('console', (message) => process.stdout.write(`[page ${pages}] ${message.type()}: ${message.text()}\n`));
-      pages += 1;
+      const number = ++pages;
+      if (process.env.MEDIA_TEST_LOG) page.on('console', (message) => process.stdout.write(`[page ${number}] ${message.type()}: ${message.text()}\n`));
       await page.goto(pageUrl);
       await page.evaluate(installPageHelpers);
       return page;
@@ -53,7 +50,6 @@ export async function openMediaBrowser(): Promise<MediaBrowser> {
     async close() {
       await browser.close().catch(() => undefined);
       await new Promise<void>((resolve) => server.close(() => resolve()));
-      rmSync(profile, { recursive: true, force: true });
     },
   };
 }

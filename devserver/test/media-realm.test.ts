@@ -55,6 +55,12 @@ describe('the realm\'s media endpoints', () => {
     assert.equal(claims.video.roomJoin, true);
     assert.deepEqual(claims.video.canPublishSources, body.publishSources);
     assert.ok(claims.exp - claims.iat <= 24 * 3600);
+    const socket = await connectSocket(server.realmUrl, member.token);
+    const overSocket = await emitWithAck(socket, 'media:v1:token', { context: 'voice', channelId: lounge.id });
+    assert.equal(overSocket.ok, true);
+    assert.equal(overSocket.roomName, body.roomName);
+    const refused = await emitWithAck(socket, 'media:v1:token', { context: 'voice', channelId: general.id });
+    assert.equal(refused.ok, false);
   });
 
   describe('token requests that are refused', () => {

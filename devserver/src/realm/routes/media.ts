@@ -73,6 +73,32 @@ function requireMediaServer(): MediaServerHandle {
   return current;
 }
 
+/**
+ * A media token for a voice or theater channel: HS256, signed with the media server's secret,
+ * for the channel's room, with the member's publish sources. Refusals are thrown as HTTP errors.
+ */
+export function issueMediaToken(ctx: RealmContext, member: Member, input: unknown) {
+  const body = parseInput(roomRef, input);
+  const server = requireMediaServer();
+  const channel = requireRoom(ctx, member, body.context, body.channelId);
+  const sources = ['microphone'];
+  if (canInChannel(ctx.db, member, channel, 'CAMERA')) sources.push('camera');
+  if (canInChannel(ctx.db, member, channel, 'SCREENSHARE')) sources.push('screen_share', 'screen_share_audio');
+  const identity = String(member.user.id);
+  const room = roomName(body.context, channel.id);
+  const token = signMediaToken(
+    server.secret,
+    {
+      identity,
+      name: member.user.username,
+      metadata: JSON.stringify({ userId: member.user.id, username: member.user.username }),
+      video: { room, roomJoin: true, canPublish: true, canSubscribe: true, canPublishData: true, canPublishSources: sources },
+    },
+    TOKEN_LIFETIME_SECONDS,
+  );
+  return { ok: true, token, url: mediaCapability().publicUrl, roomName: room, identity, publishSources: sources, privacy: PRIVACY };
+}
+
 export function registerMediaRoutes(app: FastifyInstance, ctx: RealmContext, media: MediaServerHandle | null): void {
   current = media;
 
@@ -81,28 +107,7 @@ export function registerMediaRoutes(app: FastifyInstance, ctx: RealmContext, med
     return { capability: mediaCapability() };
   });
 
-  app.post('/api/media/token', async (request) => {
-    const member = requireMember(ctx, request);
-    const body = parseInput(roomRef, request.body);
-    const server = requireMediaServer();
-    const channel = requireRoom(ctx, member, body.context, body.channelId);
-    const sources = ['microphone'];
-    if (canInChannel(ctx.db, member, channel, 'CAMERA')) sources.push('camera');
-    if (canInChannel(ctx.db, member, channel, 'SCREENSHARE')) sources.push('screen_share', 'screen_share_audio');
-    const identity = String(member.user.id);
-    const room = roomName(body.context, channel.id);
-    const token = signMediaToken(
-      server.secret,
-      {
-        identity,
-        name: member.user.username,
-        metadata: JSON.stringify({ userId: member.user.id, username: member.user.username }),
-        video: { room, roomJoin: true, canPublish: true, canSubscribe: true, canPublishData: true, canPublishSources: sources },
-      },
-      TOKEN_LIFETIME_SECONDS,
-    );
-    return { ok: true, token, url: mediaCapability().publicUrl, roomName: room, identity, publishSources: sources, privacy: PRIVACY };
-  });
+  app.post('/api/media/token', async (request) => issueMediaToken(ctx, requireMember(ctx, request), request.body));
 
   app.post('/api/media/ingress/whip', async (request) => {
     const member = requireMember(ctx, request);

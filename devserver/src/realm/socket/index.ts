@@ -10,7 +10,7 @@ import { findChannel } from '../store/channels.js';
 import { findThread } from '../store/threads.js';
 import { onEvent, SocketRefusal } from './handler.js';
 import { registerMessageEvents } from './messages.js';
-import { mediaCapability } from '../routes/media.js';
+import { issueMediaToken, mediaCapability } from '../routes/media.js';
 
 const id = z.coerce.number().int().positive();
 const channelRef = z.object({ channelId: id });
@@ -49,6 +49,7 @@ function registerRoomEvents(ctx: RealmContext, socket: Socket): void {
   onEvent(ctx, socket, 'theater:rooms:get', anything, () => ({ rooms: [] }));
   onEvent(ctx, socket, 'voice:ping', anything, () => ({ ok: true }));
   onEvent(ctx, socket, 'media:v1:capabilities', anything, () => ({ ok: true, capability: mediaCapability() }));
+  onEvent(ctx, socket, 'media:v1:token', anything, (payload, member) => issueMediaToken(ctx, member, payload));
   onEvent(ctx, socket, 'voice:join', channelRef.loose(), (payload) => {
     socket.emit('voice:join:failed', { channelId: payload.channelId, error: 'Voice is not available on this development server.' });
     return { ok: false, error: 'Voice is not available on this development server.' };
