@@ -17,6 +17,7 @@ async function main(): Promise<void> {
   const say = (line: string) => process.stdout.write(`[devserver] ${line}\n`);
   say(`central listening on ${server.centralUrl}`);
   say(`realm listening on ${server.realmUrl}`);
+  say(`media listening on ${server.mediaUrl}`);
   say(`data folder ${server.dataDir}`);
   if (server.firstStart?.adminPassword) {
     say(`demo admin account: username "admin", password "${server.firstStart.adminPassword}"`);

@@ -21,10 +21,13 @@ import { nowSeconds } from './shared/clock.js';
 import { createLogger } from './shared/log.js';
 import { loadOrCreateSecretFile } from './shared/secret-files.js';
 import { createTokenSigner } from './shared/tokens.js';
+import { launchMediaServer } from './media/launcher.js';
+import { departureTimeoutFromEnv, mediaLimitsFromEnv } from './media/options.js';
 
 export interface RunningDevServer {
   centralUrl: string;
   realmUrl: string;
+  mediaUrl: string;
   dataDir: string;
   /** One-time values of a first start; null on later starts. */
   firstStart: SeedResult | null;
@@ -63,8 +66,16 @@ export async function startDevServer(config: DevServerConfig): Promise<RunningDe
   };
   const firstStart = isFreshRealm(realm.db) ? await seedRealm(realm.db, config.seedAdmin) : null;
 
+  const media = await launchMediaServer({
+    host: config.host,
+    port: config.mediaPort,
+    secret: loadOrCreateSecretFile(join(config.dataDir, 'media-secret'), newSecret).value,
+    limits: mediaLimitsFromEnv(process.env),
+    departureTimeoutMs: departureTimeoutFromEnv(process.env),
+    quiet: config.quiet,
+  });
   const centralApp = await buildCentralApp(central, origins);
-  const realmApp = await buildRealmApp(realm, origins);
+  const realmApp = await buildRealmApp(realm, origins, media);
   centralUrl = await listen(centralApp.app, config.host, config.centralPort);
   realmUrl = await listen(realmApp.app, config.host, config.realmPort);
 
@@ -74,11 +85,13 @@ export async function startDevServer(config: DevServerConfig): Promise<RunningDe
   return {
     centralUrl,
     realmUrl,
+    mediaUrl: media.url,
     dataDir: config.dataDir,
     firstStart,
     async close() {
       await closeApp(realmApp);
       await closeApp(centralApp);
+      await media.close();
       realm.db.close();
       central.db.close();
     },

@@ -8,8 +8,9 @@ import { DEFAULT_DATA_DIR, parseCommandLine } from '../src/config.js';
 const projectRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 
 describe('command line and environment', () => {
-  const cases: [string, string[], NodeJS.ProcessEnv, Partial<{ centralPort: number; realmPort: number; dataDir: string; seedAdmin: boolean }>][] = [
-    ['defaults', [], {}, { centralPort: 3001, realmPort: 3000, dataDir: join(projectRoot, '.wrenhold-data'), seedAdmin: true }],
+  const cases: [string, string[], NodeJS.ProcessEnv, Partial<{ centralPort: number; realmPort: number; mediaPort: number; dataDir: string; seedAdmin: boolean }>][] = [
+    ['defaults', [], {}, { centralPort: 3001, realmPort: 3000, mediaPort: 3002, dataDir: join(projectRoot, '.wrenhold-data'), seedAdmin: true }],
+    ['media port', ['--media-port', '4100'], { WRENHOLD_MEDIA_PORT: '4200' }, { mediaPort: 4100 }],
     ['environment', [], { WRENHOLD_CENTRAL_PORT: '4001', WRENHOLD_REALM_PORT: '4000', WRENHOLD_DATA_DIR: '/tmp/wh' }, { centralPort: 4001, realmPort: 4000, dataDir: '/tmp/wh' }],
     ['options win over the environment', ['--realm-port', '5000', '--data-dir', '/tmp/opt'], { WRENHOLD_REALM_PORT: '4000', WRENHOLD_DATA_DIR: '/tmp/wh' }, { realmPort: 5000, dataDir: '/tmp/opt' }],
     ['no demo admin', ['--no-admin'], {}, { seedAdmin: false }],
@@ -30,6 +31,7 @@ describe('command line and environment', () => {
     ['a port out of range', ['--realm-port', '70000'], {}],
     ['a port that is not a number', [], { WRENHOLD_CENTRAL_PORT: 'abc' }],
     ['the same port twice', ['--realm-port', '3005', '--central-port', '3005'], {}],
+    ['the media server on the realm\'s port', ['--realm-port', '3005', '--media-port', '3005'], {}],
     ['an unknown option', ['--bogus'], {}],
   ];
   for (const [name, argv, env] of refused) {

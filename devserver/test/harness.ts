@@ -22,7 +22,7 @@ export interface TestServer {
 /** Starts the built devserver as its own process on free loopback ports with a fresh data folder. */
 export async function startServer(options: { admin?: boolean; quiet?: boolean; dataDir?: string } = {}): Promise<TestServer> {
   const dataDir = options.dataDir ?? mkdtempSync(join(tmpdir(), 'wrenhold-devserver-test-'));
-  const args = [mainScript, '--central-port', '0', '--realm-port', '0', '--data-dir', dataDir];
+  const args = [mainScript, '--central-port', '0', '--realm-port', '0', '--media-port', '0', '--data-dir', dataDir];
   if (options.quiet !== false) args.push('--quiet');
   if (options.admin === false) args.push('--no-admin');
   const child: ChildProcess = spawn(process.execPath, args, { stdio: ['ignore', 'pipe', 'pipe'] });

@@ -18,9 +18,11 @@ import { registerEmbedRoutes } from './routes/embeds.js';
 import { registerInviteRoutes } from './routes/invites.js';
 import { registerAdminSettingsRoutes } from './routes/admin-settings.js';
 import { registerUnservedRealmRoutes } from './routes/unserved.js';
+import { registerMediaRoutes } from './routes/media.js';
+import type { MediaServerHandle } from '../media/launcher.js';
 import { startScheduledPublisher } from './scheduler.js';
 
-export async function buildRealmApp(ctx: RealmContext, allowedOrigins: () => string[]): Promise<{ app: FastifyInstance; io: SocketServer }> {
+export async function buildRealmApp(ctx: RealmContext, allowedOrigins: () => string[], media: MediaServerHandle | null = null): Promise<{ app: FastifyInstance; io: SocketServer }> {
   const app = await createHttpApp({ logger: ctx.logger, allowedOrigins });
   await app.register(multipart, { limits: { fileSize: UPLOAD_LIMIT_BYTES, files: 1, fields: 5 } });
   registerServerInfoRoutes(app, ctx);
@@ -37,6 +39,7 @@ export async function buildRealmApp(ctx: RealmContext, allowedOrigins: () => str
   registerInviteRoutes(app, ctx);
   registerAdminSettingsRoutes(app, ctx);
   registerUnservedRealmRoutes(app, ctx);
+  registerMediaRoutes(app, ctx, media);
   const io = attachRealmSockets(ctx, app.server, allowedOrigins);
   ctx.io = io;
   const stopPublisher = startScheduledPublisher(ctx);

@@ -11,7 +11,7 @@ import { findThread } from '../store/threads.js';
 import { onEvent, SocketRefusal } from './handler.js';
 import { registerMessageEvents } from './messages.js';
 import { createSocketRateLimits, limitSocketEvents } from './rate-limits.js';
-import { NO_MEDIA_CAPABILITY } from '../routes/unserved.js';
+import { issueMediaToken, mediaCapability } from '../routes/media.js';
 
 const id = z.coerce.number().int().positive();
 const channelRef = z.object({ channelId: id });
@@ -49,7 +49,8 @@ function registerRoomEvents(ctx: RealmContext, socket: Socket): void {
   onEvent(ctx, socket, 'voice:rooms:get', anything, () => ({ rooms: [] }));
   onEvent(ctx, socket, 'theater:rooms:get', anything, () => ({ rooms: [] }));
   onEvent(ctx, socket, 'voice:ping', anything, () => ({ ok: true }));
-  onEvent(ctx, socket, 'media:v1:capabilities', anything, () => ({ ok: true, capability: NO_MEDIA_CAPABILITY }));
+  onEvent(ctx, socket, 'media:v1:capabilities', anything, () => ({ ok: true, capability: mediaCapability() }));
+  onEvent(ctx, socket, 'media:v1:token', anything, (payload, member) => issueMediaToken(ctx, member, payload));
   onEvent(ctx, socket, 'voice:join', channelRef.loose(), (payload) => {
     socket.emit('voice:join:failed', { channelId: payload.channelId, error: 'Voice is not available on this development server.' });
     return { ok: false, error: 'Voice is not available on this development server.' };

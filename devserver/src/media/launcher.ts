@@ -1,0 +1,77 @@
+import { Worker } from 'node:worker_threads';
+import type { MediaServerOptions } from './options.js';
+import type { MediaReply, MediaRequest } from './worker-messages.js';
+
+/** The running media server as the realm sees it. */
+export interface MediaServerHandle {
+  /** http://127.0.0.1:<port>; clients connect to its ws:// form. */
+  url: string;
+  secret: string;
+  releaseIngress(ingressId: string): Promise<boolean>;
+  close(): Promise<void>;
+}
+
+const START_DEADLINE_MS = 15_000;
+const STOP_DEADLINE_MS = 5_000;
+
+export async function launchMediaServer(options: MediaServerOptions): Promise<MediaServerHandle> {
+  const worker = new Worker(new URL('./worker.js', import.meta.url), { workerData: options });
+  const waiting = new Map<number, (deleted: boolean) => void>();
+  let nextRequestId = 1;
+  let stopped: (() => void) | null = null;
+
+  const url = await new Promise<string>((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('the media server did not start in time')), START_DEADLINE_MS);
+    worker.on('message', (message: MediaReply) => {
+      if (message.type === 'ready') {
+        clearTimeout(timer);
+        resolve(message.url);
+      } else if (message.type === 'failed') {
+        clearTimeout(timer);
+        reject(new Error(`the media server failed to start: ${message.message}`));
+      } else if (message.type === 'released') {
+        waiting.get(message.requestId)?.(message.deleted);
+        waiting.delete(message.requestId);
+      } else if (message.type === 'stopped') {
+        stopped?.();
+      }
+    });
+    worker.once('error', (error) => {
+      clearTimeout(timer);
+      reject(error);
+    });
+  });
+
+  // After the start a failing media server is reported, and the rest of the local server goes on.
+  worker.on('error', (error) => process.stderr.write(`[media] error: the media server stopped: ${error.message}\n`));
+  const post = (request: MediaRequest) => worker.postMessage(request);
+  return {
+    url,
+    secret: options.secret,
+    releaseIngress(ingressId) {
+      const requestId = nextRequestId++;
+      return new Promise((resolve) => {
+        const timer = setTimeout(() => {
+          waiting.delete(requestId);
+          resolve(false);
+        }, STOP_DEADLINE_MS);
+        waiting.set(requestId, (deleted) => {
+          clearTimeout(timer);
+          resolve(deleted);
+        });
+        post({ type: 'release-ingress', requestId, ingressId });
+      });
+    },
+    async close() {
+      await new Promise<void>((resolve) => {
+        const timer = setTimeout(resolve, STOP_DEADLINE_MS);
+        stopped = () => {
+          clearTimeout(timer);
+          resolve();
+        };
+        post({ type: 'stop' });
+      });
+      await worker.terminate();
+    },
+  };
+}

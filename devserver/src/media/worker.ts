@@ -1,0 +1,33 @@
+import { parentPort, workerData } from 'node:worker_threads';
+import { startMediaServer } from './media-server.js';
+import type { MediaServerOptions } from './options.js';
+import type { MediaReply, MediaRequest } from './worker-messages.js';
+
+/**
+ * Runs the media server on a thread of its own, so packet forwarding never waits behind the
+ * realm's database work. The main thread talks to it only through messages.
+ */
+const port = parentPort;
+if (!port) throw new Error('the media server runs as a worker thread');
+
+const send = (message: MediaReply) => port.postMessage(message);
+
+// A peer connection that fails late (a closed transport, a lost DTLS handshake) rejects inside the
+// WebRTC library; it concerns that one connection, which its state change already ends.
+process.on('unhandledRejection', (reason) => process.stderr.write(`[media] warn: ${(reason as Error)?.message ?? String(reason)}\n`));
+
+startMediaServer(workerData as MediaServerOptions)
+  .then((server) => {
+    send({ type: 'ready', url: server.url });
+    port.on('message', (request: MediaRequest) => {
+      if (request.type === 'release-ingress') {
+        server.whip
+          .removeIngress(request.ingressId)
+          .then((deleted) => send({ type: 'released', requestId: request.requestId, deleted }))
+          .catch(() => send({ type: 'released', requestId: request.requestId, deleted: false }));
+      } else if (request.type === 'stop') {
+        server.close().finally(() => send({ type: 'stopped' }));
+      }
+    });
+  })
+  .catch((error) => send({ type: 'failed', message: (error as Error).message }));
