@@ -111,6 +111,12 @@ async function main() {
       await shoot(browser, gallery, { name: `dialog-1280x800-${look}-en`, path: `/?theme=${theme}`, size: 'wide' });
       await shoot(browser, gallery, { name: `dialog-800x600-${look}-es`, path: `/?theme=${theme}&lang=es`, size: 'small' });
       await shoot(browser, gallery, { name: `dialog-320-${look}-es`, path: `/?theme=${theme}&lang=es`, size: 'narrow', fullPage: true });
+      await shoot(browser, gallery, {
+        name: `roles-800x600-${look}-es`,
+        path: `/?view=roles&theme=${theme}&lang=es`,
+        size: 'small',
+        act: (page) => page.getByRole('radio').nth(1).click(),
+      });
     }
     // Keyboard only: the realm address field of the home screen, then its connect button
     // after a wrong address, and the first field of the dialog.
@@ -147,6 +153,17 @@ async function main() {
       size: 'small',
       act: async (page) => {
         await page.getByRole('button', { name: 'Theme' }).focus();
+      },
+    });
+    await shoot(browser, gallery, {
+      name: 'roles-1280x800-keyboard',
+      path: `/?view=roles&theme=${THEMES.dark}`,
+      size: 'wide',
+      act: async (page) => {
+        await page.keyboard.press('Shift+Tab');
+        await page.keyboard.press('Shift+Tab');
+        await page.keyboard.press('ArrowDown');
+        await page.keyboard.press('ArrowDown');
       },
     });
     await shoot(browser, gallery, {

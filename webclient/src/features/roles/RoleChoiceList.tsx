@@ -1,4 +1,5 @@
 import { useId } from 'react';
+import { classNames } from '../../ui';
 import styles from './ViewAsRoleModal.module.css';
 
 export interface RoleOption {
@@ -28,7 +29,7 @@ export function RoleChoiceList({ roles, chosenId, onChoose, label, defaultLabel 
         const id = String(role.id);
         const isDefault = role.is_default === 1 || role.is_default === true;
         return (
-          <label key={id} className={styles.role}>
+          <label key={id} className={classNames(styles.role, chosenId === id && styles.chosen)}>
             <input type="radio" name={name} value={id} checked={chosenId === id} onChange={() => onChoose(id)} className={styles.radio} />
             <span className={styles.roleDot} style={role.color ? { background: role.color } : undefined} aria-hidden="true" />
             <span className={styles.roleName}>{isDefault ? `@${role.name || defaultLabel}` : role.name}</span>
