@@ -155,6 +155,25 @@ async function main() {
         await page.getByRole('button', { name: 'Theme' }).focus();
       },
     });
+    // An imported theme with unreadable text, corrected on load.
+    await shoot(browser, gallery, {
+      name: 'appearance-800x600-imported-faint-theme',
+      path: '/?view=appearance',
+      size: 'small',
+      act: async (page) => {
+        const colors = {
+          'bg-deepest': '#0e1a12', 'bg-sidebar': '#12201a', 'bg-chat': '#16261d', 'bg-hover': '#1f3327', 'bg-input': '#1b2d22',
+          'bg-elevated': '#1a2b21', 'text-primary': '#3a5a44', 'text-secondary': '#2e4a38', 'text-muted': '#243a2c',
+          accent: '#9be36b', 'accent-hover': '#b4f08c', border: '#1c2e23',
+        };
+        await page.locator('input[type=file]').setInputFiles({
+          name: 'forest.json',
+          mimeType: 'application/json',
+          buffer: Buffer.from(JSON.stringify({ themeName: 'Faint Forest', colors })),
+        });
+        await page.getByRole('button', { name: 'Remove Faint Forest' }).waitFor();
+      },
+    });
     await shoot(browser, gallery, {
       name: 'roles-1280x800-keyboard',
       path: `/?view=roles&theme=${THEMES.dark}`,
