@@ -63,4 +63,14 @@ describe('Tooltip on a menu button', () => {
     fireEvent.focus(trigger);
     expect(screen.getByRole('tooltip')).toBeInTheDocument();
   });
+
+  it('shows on the next hover after the menu was left with Tab', () => {
+    render(<ThemePicker onPick={() => {}} />);
+    const trigger = screen.getByRole('button', { name: 'Theme' });
+    fireEvent.click(trigger);
+    fireEvent.keyDown(screen.getByRole('menuitemradio', { name: 'Dark' }), { key: 'Tab' });
+    expect(screen.queryByRole('menu')).not.toBeInTheDocument();
+    fireEvent.mouseEnter(trigger);
+    expect(screen.getByRole('tooltip')).toBeInTheDocument();
+  });
 });

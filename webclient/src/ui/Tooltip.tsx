@@ -47,6 +47,11 @@ export function Tooltip({ content, placement = 'top', children }: TooltipProps) 
   }, [visible, placement, content]);
 
   const show = () => setOpen(true);
+  // A pointer that comes onto the trigger is a fresh request, whatever closed the menu.
+  const hover = () => {
+    setQuiet(false);
+    setOpen(true);
+  };
   const hide = () => {
     setOpen(false);
     setQuiet(false);
@@ -56,7 +61,7 @@ export function Tooltip({ content, placement = 'top', children }: TooltipProps) 
   return (
     <span
       className={styles.anchor}
-      onMouseEnter={show}
+      onMouseEnter={hover}
       onMouseLeave={hide}
       onFocus={show}
       onBlur={hide}
