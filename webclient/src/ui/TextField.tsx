@@ -1,3 +1,4 @@
+import { CircleAlert } from 'lucide-react';
 import { forwardRef, useId, type InputHTMLAttributes, type ReactNode } from 'react';
 import styles from './TextField.module.css';
 import { classNames } from './classNames';
@@ -34,7 +35,13 @@ export const TextField = forwardRef<HTMLInputElement, TextFieldProps>(function T
         />
       </div>
       {hint && !error && <p id={hintId} className={styles.hint}>{hint}</p>}
-      {error && <p id={errorId} className={styles.error} role="alert">{error}</p>}
+      {error && (
+        <p id={errorId} className={styles.error} role="alert">
+          {/* Colour alone does not tell an error apart: the icon does for those who cannot see it. */}
+          <CircleAlert className={styles.errorIcon} size={16} aria-hidden="true" />
+          <span>{error}</span>
+        </p>
+      )}
     </div>
   );
 });

@@ -1,6 +1,7 @@
 import { AnimatePresence, motion } from 'framer-motion';
 import { X } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { classNames } from './classNames';
 import { IconButton } from './IconButton';
 import styles from './Toast.module.css';
 import { useToastStore } from './toastStore';
@@ -18,7 +19,7 @@ export function ToastRegion() {
             key={toast.id}
             layout
             role={toast.tone === 'error' ? 'alert' : 'status'}
-            className={styles.toast}
+            className={classNames(styles.toast, toast.tone === 'error' && styles.error)}
             initial={{ opacity: 0, y: 12 }}
             animate={{ opacity: 1, y: 0 }}
             exit={{ opacity: 0, x: 24 }}

@@ -1,9 +1,15 @@
 import { lazy } from 'react';
 import { defineFeatureArea } from '../featureArea';
+import en from './locales/en';
+import es from './locales/es';
+
+export type { ViewAsRoleModalProps } from './ViewAsRoleModal';
+export type { RoleOption } from './RoleChoiceList';
 
 // Each dialog loads on demand, in a chunk of its own.
 export const rolesArea = defineFeatureArea({
   id: 'roles',
+  texts: { en, es },
   modals: {
     ViewAsRoleModal: lazy(() => import('./ViewAsRoleModal')),
   },

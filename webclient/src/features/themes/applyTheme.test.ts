@@ -31,3 +31,18 @@ describe('applyTheme', () => {
     expect(root.getAttribute('style') ?? '').not.toContain('--color-');
   });
 });
+
+describe('applyTheme on an imported theme', () => {
+  it('sets the corrected colours and the derived ones inline, and clears them all for a built-in theme', () => {
+    const root = document.createElement('html');
+    const faint: CustomTheme = { ...custom, id: 'faint', colors: { ...custom.colors, 'bg-chat': '#101010', 'text-muted': '#202020', accent: '#ffe28a', 'accent-hover': '#ffe9a8' } };
+    applyTheme('faint', [faint], root);
+    expect(root.style.getPropertyValue('--color-bg-chat')).toBe('#101010');
+    expect(root.style.getPropertyValue('--color-text-muted')).not.toBe('#202020');
+    expect(root.style.getPropertyValue('--on-accent')).toBe('#0b0a10');
+    expect(root.style.getPropertyValue('--danger')).toMatch(/^#[0-9a-f]{6}$/);
+
+    applyTheme('dark-wren', [faint], root);
+    expect(root.getAttribute('style') ?? '').toBe('');
+  });
+});

@@ -1,15 +1,21 @@
-import { CUSTOM_THEME_ATTRIBUTE, THEME_COLOR_KEYS, isBuiltInTheme, type CustomTheme } from './themeIds';
+import { BUILT_IN_PALETTES } from './builtInThemes';
+import { correctTheme } from './themeContrast';
+import { CUSTOM_THEME_ATTRIBUTE, FALLBACK_THEME_ID, THEME_COLOR_KEYS, isBuiltInTheme, type CustomTheme } from './themeIds';
 
 const cssVariable = (key: string) => `--color-${key}`;
+const DERIVED_VARIABLES = ['--on-accent', '--accent-on-surface', '--danger'] as const;
 
 function clearInlineColors(root: HTMLElement): void {
   THEME_COLOR_KEYS.forEach((key) => root.style.removeProperty(cssVariable(key)));
+  DERIVED_VARIABLES.forEach((name) => root.style.removeProperty(name));
 }
 
 /**
  * Built-in themes live in the stylesheet and are picked by `data-theme`. Any other id
- * is a custom theme whose colours go on the root element as inline variables; an id
- * that matches no stored theme leaves the stylesheet's defaults showing through.
+ * is a custom theme whose colours go on the root element as inline variables, after the
+ * same contrast correction the built-in themes were tuned to (text readable on every
+ * surface and on the accent, visible borders and focus rings); an id that matches no
+ * stored theme leaves the stylesheet's defaults showing through.
  */
 export function applyTheme(themeId: string, customThemes: readonly CustomTheme[], root: HTMLElement = document.documentElement): void {
   clearInlineColors(root);
@@ -20,5 +26,9 @@ export function applyTheme(themeId: string, customThemes: readonly CustomTheme[]
   root.setAttribute('data-theme', CUSTOM_THEME_ATTRIBUTE);
   const theme = customThemes.find((candidate) => candidate.id === themeId);
   if (!theme) return;
-  THEME_COLOR_KEYS.forEach((key) => root.style.setProperty(cssVariable(key), theme.colors[key]));
+  const palette = correctTheme(theme.colors, BUILT_IN_PALETTES[FALLBACK_THEME_ID].colors);
+  THEME_COLOR_KEYS.forEach((key) => root.style.setProperty(cssVariable(key), palette.colors[key]));
+  root.style.setProperty('--on-accent', palette.onAccent);
+  root.style.setProperty('--accent-on-surface', palette.accentOnSurface);
+  root.style.setProperty('--danger', palette.danger);
 }

@@ -12,10 +12,10 @@ const SAMPLE_COLORS: ThemeColors = {
   'bg-elevated': '#2b2639',
   'text-primary': '#f6f2ff',
   'text-secondary': '#cbc3e3',
-  'text-muted': '#918aa8',
+  'text-muted': '#958fab',
   accent: '#ff8a5b',
   'accent-hover': '#ffa27f',
-  border: '#3a3450',
+  border: '#736f83',
 };
 
 export const SAMPLE_THEME = {
@@ -35,7 +35,10 @@ const README = `# Wrenhold theme template
 
 ${THEME_COLOR_KEYS.map((key) => `   - \`${key}\``).join('\n')}
 
-4. In Wrenhold, open Settings → Appearance and import the JSON file. The theme is applied at once.
+4. Keep text readable: Wrenhold lightens or darkens text, border and accent colours
+   that are too faint against the backgrounds (and picks white or dark text for the
+   accent), so a theme that is hard to read still shows legibly.
+5. In Wrenhold, open Settings → Appearance and import the JSON file. The theme is applied at once.
 `;
 
 /** The downloadable template: a complete sample theme plus instructions (zip code loads on demand). */

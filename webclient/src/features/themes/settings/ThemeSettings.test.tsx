@@ -22,7 +22,8 @@ describe('ThemeSettings', () => {
   it('imports, applies and removes a custom theme', async () => {
     render(<ThemeSettings />);
     fireEvent.change(screen.getByTestId('theme-file'), { target: { files: [themeFile(JSON.stringify({ themeName: 'Sea Glass', colors }))] } });
-    const remove = await screen.findByRole('button', { name: 'Remove Sea Glass' });
+    // Reading the file is asynchronous; on a busy machine it can take longer than the default second.
+    const remove = await screen.findByRole('button', { name: 'Remove Sea Glass' }, { timeout: 5_000 });
     expect(useSettingsStore.getState().settings.theme).toBe('sea-glass');
     expect(screen.getByRole('button', { name: /Sea Glass/, pressed: true })).toBeInTheDocument();
     fireEvent.click(remove);

@@ -1,4 +1,4 @@
-import { Download, Trash2, Upload } from 'lucide-react';
+import { Trash2, Upload } from 'lucide-react';
 import { useRef, useState, type ChangeEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useSettingsStore } from '../../../stores/settingsStore';
@@ -84,7 +84,8 @@ export function ThemeSettings() {
       <div className={styles.actions}>
         <input ref={fileInput} type="file" accept="application/json,.json" hidden onChange={(event) => void onFile(event)} data-testid="theme-file" />
         <Button icon={<Upload size={16} aria-hidden="true" />} onClick={() => fileInput.current?.click()}>{t('themes.import')}</Button>
-        <Button variant="ghost" icon={<Download size={16} aria-hidden="true" />} onClick={() => void downloadThemeTemplate()}>
+        {/* The label carries its own arrow. */}
+        <Button variant="ghost" onClick={() => void downloadThemeTemplate()}>
           {t('themes.downloadTemplate')}
         </Button>
       </div>
