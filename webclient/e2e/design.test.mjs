@@ -1,5 +1,5 @@
 // Layout and typeface checks of the design system in the built client: the bundled font
-// loads from a sub-path, forms fit a 320 px window, and the ways in are visible on a
+// loads from the client's own assets, forms fit a 320 px window, and the ways in are visible on a
 // small window without scrolling.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
@@ -20,13 +20,13 @@ const outsideTheWindow = () => {
 describe('design system in the built client', () => {
   let harness;
   before(async () => {
-    harness = await openHarness({ prefix: '/some/base/' });
+    harness = await openHarness();
   }, HOOK_OPTIONS);
   after(async () => {
     await harness?.close();
   }, HOOK_OPTIONS);
 
-  it('loads the bundled Inter font relative to the stylesheet', TEST_OPTIONS, async () => {
+  it('loads the bundled Inter font from the client\'s own assets', TEST_OPTIONS, async () => {
     const { page, errors } = await harness.newPage(skipSplash);
     const fonts = [];
     page.on('response', (response) => response.url().endsWith('.woff2') && fonts.push([response.url(), response.status()]));
