@@ -1,0 +1,11 @@
+import { defineFeatureArea } from '../featureArea';
+import en from './locales/en';
+import es from './locales/es';
+import { SessionMount } from './SessionMount';
+
+export { CentralAuthScreen } from './CentralAuthScreen';
+export { RealmSignInScreen } from './RealmSignInScreen';
+export { useAuthScreenStore } from './authScreenStore';
+export { AuthLayout } from './AuthLayout';
+
+export const authArea = defineFeatureArea({ id: 'auth', texts: { en, es }, mounts: [SessionMount] });
