@@ -6,6 +6,7 @@ import { useAuthStore } from '../stores/authStore';
 import { enrichCentralProfile } from './centralAccount';
 import { startCentralSessionWork } from './centralSessionWork';
 import { enterLocalRealm } from './localAccount';
+import { loadPersistedServers } from './servers/serverListSync';
 import { clearStoredSession, persistSession, readStoredSession } from './sessionRecord';
 import { sessionText } from './sessionText';
 import { userFromToken, isCentralTokenPayload } from './sessionUser';
@@ -71,6 +72,7 @@ export async function restoreSession(now: () => number = Date.now): Promise<Rest
   } catch {
     // The realm may be down; the session stays and the realm view says so.
   }
+  await loadPersistedServers();
   await enterLocalRealm(serverUrl);
   return 'local';
 }

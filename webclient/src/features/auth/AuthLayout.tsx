@@ -7,6 +7,8 @@ import styles from './AuthLayout.module.css';
 
 export interface AuthLayoutProps {
   title: string;
+  /** A short line above the title. */
+  eyebrow?: string;
   subtitle?: string;
   badge: ReactNode;
   onBack?: () => void;
@@ -14,7 +16,7 @@ export interface AuthLayoutProps {
 }
 
 /** The frame of every sign-in screen: brand bar, back button and one centred card. */
-export function AuthLayout({ title, subtitle, badge, onBack, children }: AuthLayoutProps) {
+export function AuthLayout({ title, eyebrow, subtitle, badge, onBack, children }: AuthLayoutProps) {
   const { t } = useTranslation();
   return (
     <div className={styles.screen}>
@@ -35,6 +37,7 @@ export function AuthLayout({ title, subtitle, badge, onBack, children }: AuthLay
           <div className={styles.header}>
             <span className={styles.badge} aria-hidden="true">{badge}</span>
             <div>
+              {eyebrow && <p className={styles.eyebrow}>{eyebrow}</p>}
               <h1 id="auth-title" className={styles.title}>{title}</h1>
               {subtitle && <p className={styles.subtitle}>{subtitle}</p>}
             </div>

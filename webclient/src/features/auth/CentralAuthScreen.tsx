@@ -35,10 +35,7 @@ export function CentralAuthScreen() {
           { id: 'register', label: t('auth.central.registerTab') },
         ]}
       />
-      {mode === 'sign-in' ? <CentralLoginForm /> : <CentralRegisterForm onRegistered={() => {
-            setScreen({ registered: true });
-            switchTab('sign-in');
-          }} />}
+      {mode === 'sign-in' ? <CentralLoginForm /> : <CentralRegisterForm onRegistered={() => setScreen({ centralEntry: 'sign-in', registered: true })} />}
     </AuthLayout>
   );
 }

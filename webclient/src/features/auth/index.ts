@@ -6,6 +6,7 @@ import { SessionMount } from './SessionMount';
 export { CentralAuthScreen } from './CentralAuthScreen';
 export { RealmSignInScreen } from './RealmSignInScreen';
 export { useAuthScreenStore } from './authScreenStore';
-export { AuthLayout } from './AuthLayout';
+export { AuthLayout, FormError } from './AuthLayout';
+export { CentralLoginForm } from './CentralLoginForm';
 
 export const authArea = defineFeatureArea({ id: 'auth', texts: { en, es }, mounts: [SessionMount] });

@@ -1,4 +1,4 @@
-import { Hash, LogOut, Volume2 } from 'lucide-react';
+import { Hash, LogOut, Settings, Volume2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { logout } from '../../session/signOut';
 import { useAuthStore } from '../../stores/authStore';
@@ -8,6 +8,7 @@ import { LOCAL_KEYS } from '../../storage/keys';
 import { readJson, writeItem } from '../../storage/webStorage';
 import { IconButton } from '../../ui';
 import { classNames } from '../../ui/classNames';
+import { useUIStore } from '../../stores/uiStore';
 import { OwnerSetupBar } from './OwnerSetupBar';
 import styles from './Workspace.module.css';
 
@@ -70,6 +71,7 @@ function ChannelSidebar({ url, realmName }: { url: string; realmName: string }) 
           <div className={styles.userName}>{displayName}</div>
           <div className={styles.userRole}>{user?.isOwner ? t('workspace.status.owner') : t('workspace.status.member')}</div>
         </div>
+        <IconButton label={t('workspace.settings')} icon={<Settings size={18} />} onClick={() => useUIStore.getState().openModal('ProfileSettingsModal')} />
         <IconButton label={t('workspace.signOut')} icon={<LogOut size={18} />} onClick={logout} />
       </div>
     </aside>

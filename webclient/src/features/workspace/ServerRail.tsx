@@ -1,9 +1,10 @@
-import { Home, LogOut, Plus } from 'lucide-react';
+import { Home, LogOut, Plus, Settings } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { logout } from '../../session/signOut';
 import { goHome, switchServer } from '../../session/servers/switchServer';
 import { isCentralAccount, useAuthStore } from '../../stores/authStore';
 import { useServerStore, type RealmServerEntry } from '../../stores/serverStore';
+import { useUIStore } from '../../stores/uiStore';
 import { classNames } from '../../ui/classNames';
 import styles from './Workspace.module.css';
 
@@ -60,6 +61,15 @@ export function ServerRail() {
         </button>
       )}
       <span className={styles.railSpacer} />
+      <button
+        type="button"
+        className={styles.railItem}
+        aria-label={t('workspace.settings')}
+        title={t('workspace.settings')}
+        onClick={() => useUIStore.getState().openModal('ProfileSettingsModal')}
+      >
+        <Settings size={20} aria-hidden="true" />
+      </button>
         <button type="button" className={styles.railItem} aria-label={t('workspace.signOut')} title={t('workspace.signOut')} onClick={logout}>
           <LogOut size={20} aria-hidden="true" />
         </button>

@@ -48,9 +48,9 @@ export function TrustPrompt() {
       <p className={styles.muted}>{t('workspace.trust.body', { url })}</p>
       <dl className={styles.identity}>
         <dt>{t('workspace.trust.approved')}</dt>
-        <dd>{approvedIdentity ? `${approvedIdentity.realmInstanceId} · ${approvedIdentity.realmKeyFingerprint}` : '—'}</dd>
+        <dd>{approvedIdentity ? <><span>{approvedIdentity.realmInstanceId}</span><span>{approvedIdentity.realmKeyFingerprint}</span></> : '—'}</dd>
         <dt>{t('workspace.trust.seen')}</dt>
-        <dd>{seenIdentity ? `${seenIdentity.realmInstanceId} · ${seenIdentity.realmKeyFingerprint}` : '—'}</dd>
+        <dd>{seenIdentity ? <><span>{seenIdentity.realmInstanceId}</span><span>{seenIdentity.realmKeyFingerprint}</span></> : '—'}</dd>
       </dl>
       {error && <p className={styles.error} role="alert">{error}</p>}
     </Dialog>
