@@ -13,8 +13,9 @@ const FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', 
 
 export async function openSignInHarness() {
   const site = await startStaticServer(distDir);
-  const siteOrigin = site.origin;
-  let realm = await startRealmServer({ allowedOrigins: [siteOrigin] });
+  // Passkeys need a domain, not an address: the same site is also reached as localhost.
+  const siteOrigins = [site.origin, site.origin.replace('127.0.0.1', 'localhost')];
+  let realm = await startRealmServer({ allowedOrigins: siteOrigins });
   let browser = await launch(realm.centralPort);
 
   async function launch(centralPort) {
@@ -39,7 +40,7 @@ export async function openSignInHarness() {
     async restartRealm(env = {}) {
       const { centralPort, realmPort, dataDir } = realm;
       await realm.stop({ keepData: true });
-      realm = await startRealmServer({ allowedOrigins: [siteOrigin], dataDir, centralPort, realmPort, env });
+      realm = await startRealmServer({ allowedOrigins: siteOrigins, dataDir, centralPort, realmPort, env });
     },
     async close() {
       await browser.close().catch(() => {});

@@ -30,29 +30,26 @@ export function ServerRail() {
     <nav className={styles.rail} aria-label={t('workspace.servers')}>
       {central && (
         <>
-            <button type="button" className={classNames(styles.railItem, active === null && styles.railItemActive)} aria-label={t('workspace.home')} title={t('workspace.home')} onClick={goHome}>
-              <Home size={22} aria-hidden="true" />
-            </button>
-          
+          <button type="button" className={classNames(styles.railItem, active === null && styles.railItemActive)} aria-label={t('workspace.home')} title={t('workspace.home')} onClick={goHome}>
+            <Home size={22} aria-hidden="true" />
+          </button>
           <span className={styles.railSeparator} aria-hidden="true" />
           {ordered.map((server) => (
-              <button
-                key={server.url}
-                type="button"
-                title={server.name}
-                className={classNames(styles.railItem, active === server.url && styles.railItemActive, server.realmTrust.state === 'changed' && styles.railItemWarning)}
-                aria-label={server.realmTrust.state === 'changed' ? `${server.name} (${t('workspace.changedBadge')})` : server.name}
-                aria-current={active === server.url ? 'page' : undefined}
-                onClick={() => void switchServer(server.url)}
-              >
-                <ServerIcon server={server} />
-              </button>
-            
-          ))}
-            <button type="button" className={styles.railItem} aria-label={t('workspace.addServer')} title={t('workspace.addServer')} onClick={goHome}>
-              <Plus size={22} aria-hidden="true" />
+            <button
+              key={server.url}
+              type="button"
+              title={server.name}
+              className={classNames(styles.railItem, active === server.url && styles.railItemActive, server.realmTrust.state === 'changed' && styles.railItemWarning)}
+              aria-label={server.realmTrust.state === 'changed' ? `${server.name} (${t('workspace.changedBadge')})` : server.name}
+              aria-current={active === server.url ? 'page' : undefined}
+              onClick={() => void switchServer(server.url)}
+            >
+              <ServerIcon server={server} />
             </button>
-          
+          ))}
+          <button type="button" className={styles.railItem} aria-label={t('workspace.addServer')} title={t('workspace.addServer')} onClick={goHome}>
+            <Plus size={22} aria-hidden="true" />
+          </button>
         </>
       )}
       {!central && localServerUrl && (
@@ -70,10 +67,9 @@ export function ServerRail() {
       >
         <Settings size={20} aria-hidden="true" />
       </button>
-        <button type="button" className={styles.railItem} aria-label={t('workspace.signOut')} title={t('workspace.signOut')} onClick={logout}>
-          <LogOut size={20} aria-hidden="true" />
-        </button>
-      
+      <button type="button" className={styles.railItem} aria-label={t('workspace.signOut')} title={t('workspace.signOut')} onClick={logout}>
+        <LogOut size={20} aria-hidden="true" />
+      </button>
     </nav>
   );
 }

@@ -80,6 +80,26 @@ describe('refreshing realm tokens after the list loads', () => {
   });
 });
 
+describe('an http realm on an https page', () => {
+  it('is marked blocked and never contacted', async () => {
+    const { switchServer } = await import('./switchServer');
+    const page = window.location;
+    Object.defineProperty(window, 'location', { value: { ...page, protocol: 'https:' }, configurable: true });
+    try {
+      useServerStore.setState({ servers: [trustedEntry('http://plain.test', OLD)] });
+      const http = stubHttp({});
+      stop = http.stop;
+      await switchServer('http://plain.test');
+      expect(useUIStore.getState()).toMatchObject({ sslBlockedServerUrl: 'http://plain.test', connectionStatus: 'disconnected' });
+      expect(useServerStore.getState().activeServerUrl).toBeNull();
+      await refreshRealmTokens();
+      expect(http.calls).toEqual([]);
+    } finally {
+      Object.defineProperty(window, 'location', { value: page, configurable: true });
+    }
+  });
+});
+
 describe('joining a realm', () => {
   const url = 'http://join.test';
 

@@ -1,5 +1,6 @@
 import { httpFailure, plainHttp } from '../../api/httpClient';
-import { isHttpsPage } from '../../api/pageSecurity';
+import { isBlockedFromPage, isHttpsPage } from '../../api/pageSecurity';
+import { BlockedRealmError } from '../../api/realmClient';
 import { currentCentralToken, useAuthStore } from '../../stores/authStore';
 import { findServer, useServerStore, type RealmServerEntry } from '../../stores/serverStore';
 import { realmUrlForPage } from '../realmUrl';
@@ -29,6 +30,7 @@ function centralExchangeError(thrown: unknown, url: string): string {
 
 /** Trades the central token for this realm's own token. */
 async function exchangeCentralToken(url: string, inviteCode?: string | null): Promise<{ token: string; user: Record<string, unknown> }> {
+  if (isBlockedFromPage(url)) throw new BlockedRealmError(url);
   const response = await plainHttp.post<{ token?: unknown; user?: Record<string, unknown> }>(
     `${url}/api/auth/central`,
     { token: currentCentralToken(), ...(inviteCode ? { inviteCode } : {}) },
@@ -94,6 +96,8 @@ export async function refreshRealmTokens(): Promise<void> {
   const servers = useServerStore.getState().servers;
   await Promise.all(
     servers.map(async (server) => {
+      // An http realm is never contacted from an https page; it shows as blocked when opened.
+      if (isBlockedFromPage(server.url)) return;
       const identity = await checkRealmIdentity(server.url);
       if (identity.kind === 'changed') {
         markRealmChanged(server.url, identity.identity);

@@ -1,6 +1,7 @@
 import { authApi } from '../../api/centralClient';
 import { errorText, plainHttp } from '../../api/httpClient';
-import { createApi } from '../../api/realmClient';
+import { isBlockedFromPage } from '../../api/pageSecurity';
+import { BlockedRealmError, createApi } from '../../api/realmClient';
 import { findServer, useServerStore, type RealmIdentity, type RealmTrust } from '../../stores/serverStore';
 import { useUIStore } from '../../stores/uiStore';
 import { persistServers } from './serverListSync';
@@ -8,6 +9,7 @@ import { persistServers } from './serverListSync';
 const REQUEST_TIMEOUT_MS = 10_000;
 
 export async function fetchRealmIdentity(url: string): Promise<RealmIdentity> {
+  if (isBlockedFromPage(url)) throw new BlockedRealmError(url);
   const response = await plainHttp.get<Record<string, unknown>>(`${url}/api/server/identity`, { timeout: REQUEST_TIMEOUT_MS });
   const { realmInstanceId, realmKeyFingerprint } = response.data ?? {};
   if (typeof realmInstanceId !== 'string' || typeof realmKeyFingerprint !== 'string') throw new Error('Realm identity is incomplete');
