@@ -125,9 +125,10 @@ describe('web client under a sub-path', () => {
   });
 
   for (const [path, page] of [
-    ['invite/abc123', 'InvitePage'],
+    // The invite page's heading names the invite's state: looking it up, or why it failed.
+    ['invite/abc123', 'invite'],
     ['app/invite/abc123', 'Your communities, your servers.'],
-    ['webauthn/device-protection/flow-1', 'WebAuthnDeviceApprovalPage'],
+    ['webauthn/device-protection/flow-1', 'Protect this device'],
   ]) {
     it(`opens the deep link ${path} with all assets`, TEST_OPTIONS, async () => {
       const { page: tab, errors } = await harness.newPage();
