@@ -20,7 +20,7 @@ after(async () => {
 
 // Page helpers run inside the window: fields by their label, buttons and tabs by their text.
 const PAGE_HELPERS = `
-  window.__signin = {
+  (window.__signin = {
     field(label) {
       const node = [...document.querySelectorAll('label')].find((candidate) => candidate.textContent.trim() === label);
       return node ? document.getElementById(node.htmlFor) : null;
@@ -45,7 +45,7 @@ const PAGE_HELPERS = `
     heading() {
       return [...document.querySelectorAll('h1')].map((node) => node.textContent.trim());
     },
-  }; true`;
+  }) !== null`;
 
 async function helpers(app) {
   await waitFor(async () => (await app.evaluate(PAGE_HELPERS)).value === true, { what: 'the page helpers' });
@@ -72,6 +72,8 @@ describe('local account in the desktop window', () => {
         await step(app, `['general', 'random', 'announcements'].every((name) => window.__signin.channels().includes(name))`, 'the realm channels');
         assert.ok((await app.evaluate(`window.__signin.heading()`)).value.includes('Wrenhold Demo Realm'));
 
+        // The start splash leaves by itself; the picture shows what the user sees after it.
+        await step(app, `document.querySelector('[data-testid="splash"]') === null`, 'the splash to leave');
         mkdirSync(artifactsDir, { recursive: true });
         assert.equal((await app.control({ op: 'screenshot', path: path.join(artifactsDir, 'desktop-signin-realm.png') })).ok, true);
         // Quitting as a user would lets the page's storage reach the disk.
