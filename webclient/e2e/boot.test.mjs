@@ -131,9 +131,10 @@ describe('web client built for a sub-path', () => {
   });
 
   for (const [path, page] of [
-    ['invite/abc123', 'InvitePage'],
+    // The invite page's heading names the invite's state: looking it up, or why it failed.
+    ['invite/abc123', 'invite'],
     ['app/invite/abc123', 'Your communities, your servers.'],
-    ['webauthn/device-protection/flow-1', 'WebAuthnDeviceApprovalPage'],
+    ['webauthn/device-protection/flow-1', 'Protect this device'],
     ['channels/a/b', 'Your communities, your servers.'],
   ]) {
     it(`opens the deep link ${path} with all assets and no failed request`, TEST_OPTIONS, async () => {

@@ -10,6 +10,13 @@ if (!existsSync(join(root, 'dist/index.html'))) {
   console.error('dist/ is missing: run `npm run build` before `npm run e2e`.');
   process.exit(1);
 }
+// The sign-in tests start the local server from its build; build it when a checkout has none yet.
+const devserverRoot = join(root, '..', 'devserver');
+if (!existsSync(join(devserverRoot, 'dist/src/main.js')) && existsSync(join(devserverRoot, 'node_modules'))) {
+  console.log('building the local server for the sign-in tests');
+  const built = spawnSync('npm', ['run', '--silent', 'build'], { cwd: devserverRoot, stdio: 'inherit', timeout: 300_000 });
+  if (built.status !== 0) process.exit(built.status ?? 1);
+}
 const files = readdirSync(join(root, 'e2e'))
   .filter((name) => name.endsWith('.test.mjs'))
   .map((name) => join('e2e', name));

@@ -6,6 +6,7 @@ import { accountForToken, CentralContext } from './context.js';
 import { registerDeviceRoutes } from './routes/devices.js';
 import { registerCentralInviteRoutes } from './routes/invites.js';
 import { registerCentralNotificationRoutes } from './routes/notifications.js';
+import { registerPasskeyRoutes } from './routes/passkeys.js';
 import { registerCentralProfileRoutes } from './routes/profile.js';
 import { registerServerListRoutes } from './routes/servers.js';
 import { registerSessionRoutes } from './routes/session.js';
@@ -16,6 +17,7 @@ export async function buildCentralApp(ctx: CentralContext, allowedOrigins: () =>
   registerSessionRoutes(app, ctx);
   registerServerListRoutes(app, ctx);
   registerDeviceRoutes(app, ctx);
+  registerPasskeyRoutes(app, ctx, allowedOrigins);
   registerCentralProfileRoutes(app, ctx);
   registerCentralInviteRoutes(app, ctx);
   registerCentralNotificationRoutes(app, ctx);

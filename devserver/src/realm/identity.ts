@@ -1,4 +1,5 @@
 import { generateKeyPairSync, createPrivateKey, createPublicKey, randomUUID, sign, KeyObject } from 'node:crypto';
+import { rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { loadOrCreateSecretFile } from '../shared/secret-files.js';
 import { keyFingerprint, SignedStatement } from '../shared/signed-statement.js';
@@ -11,8 +12,18 @@ export interface RealmIdentity {
   signStatement(statement: Record<string, unknown>): SignedStatement;
 }
 
-export function loadRealmIdentity(dataDir: string): RealmIdentity {
-  const keyFile = loadOrCreateSecretFile(join(dataDir, 'realm-identity.json'), () => {
+/**
+ * `WRENHOLD_REALM_NEW_IDENTITY=1` makes the realm start with a new instance id and key, as a
+ * reinstalled realm at the same address would: clients that approved the old identity see it change.
+ */
+export function wantsNewIdentity(env: NodeJS.ProcessEnv = process.env): boolean {
+  return ['1', 'on', 'yes', 'true'].includes((env.WRENHOLD_REALM_NEW_IDENTITY ?? '').toLowerCase());
+}
+
+export function loadRealmIdentity(dataDir: string, renew: boolean = wantsNewIdentity()): RealmIdentity {
+  const file = join(dataDir, 'realm-identity.json');
+  if (renew) rmSync(file, { force: true });
+  const keyFile = loadOrCreateSecretFile(file, () => {
     const { privateKey } = generateKeyPairSync('ed25519');
     return JSON.stringify({
       realmInstanceId: randomUUID(),

@@ -1,7 +1,7 @@
 import cors from '@fastify/cors';
 import Fastify, { FastifyError, FastifyInstance, FastifyReply } from 'fastify';
 import { ZodError } from 'zod';
-import { isAllowedOrigin } from './cors.js';
+import { CLIENT_REQUEST_HEADERS, isAllowedOrigin } from './cors.js';
 import { HttpError } from './http-error.js';
 import { limitJsonNesting } from './json-nesting.js';
 import { Logger, pathOnly } from './log.js';
@@ -31,6 +31,7 @@ export async function createHttpApp(options: HttpAppOptions): Promise<FastifyIns
     origin: (origin, callback) => callback(null, isAllowedOrigin(origin, options.allowedOrigins())),
     credentials: true,
     methods: ['GET', 'HEAD', 'POST', 'PUT', 'PATCH', 'DELETE'],
+    allowedHeaders: CLIENT_REQUEST_HEADERS,
     exposedHeaders: ['x-app-version', 'x-has-more'],
   });
 

@@ -1,5 +1,6 @@
 // The one list of feature areas. A new area is its own folder plus one line here.
 import type { ComponentProps, ComponentType } from 'react';
+import { authArea } from './auth';
 import { botsArea } from './bots';
 import { channelsArea } from './channels';
 import { desktopOptionsArea } from './desktopOptions';
@@ -21,9 +22,12 @@ import { splashArea } from './splash';
 import { themesArea } from './themes';
 import { versionArea } from './version';
 import { webhooksArea } from './webhooks';
+import { workspaceArea } from './workspace';
 
 export const FEATURE_AREAS = [
   homeArea,
+  authArea,
+  workspaceArea,
   themesArea,
   desktopOptionsArea,
   versionArea,

@@ -21,3 +21,10 @@ export function normalizeRealmUrl(input: string): string | null {
     return null;
   }
 }
+
+/** A realm address as this page may use it: on an https page an http address is upgraded to https. */
+export function realmUrlForPage(input: string, pageProtocol: string = typeof window === 'undefined' ? 'http:' : window.location.protocol): string | null {
+  const url = normalizeRealmUrl(input);
+  if (!url) return null;
+  return pageProtocol === 'https:' && url.startsWith('http://') ? `https://${url.slice('http://'.length)}` : url;
+}

@@ -1,6 +1,6 @@
 import { BUILT_IN_CLIENT_VERSION } from './clientVersion';
 import { LOCAL_KEYS } from '../storage/keys';
-import { writeItem } from '../storage/webStorage';
+import { readJson, writeItem } from '../storage/webStorage';
 import { defineStore } from './defineStore';
 
 export interface VersionData {
@@ -9,9 +9,15 @@ export interface VersionData {
   dismissed: boolean;
 }
 
+/** The last recommended version seen, kept across starts so the banner shows before the first check answers. */
+function storedRecommendedVersion(): string | null {
+  const stored = readJson<{ version?: unknown }>('local', LOCAL_KEYS.version);
+  return stored && typeof stored.version === 'string' && stored.version !== '' ? stored.version : null;
+}
+
 export const initialVersionState = (): VersionData => ({
   clientVersion: BUILT_IN_CLIENT_VERSION,
-  recommendedVersion: null,
+  recommendedVersion: storedRecommendedVersion(),
   dismissed: false,
 });
 

@@ -1,5 +1,8 @@
-import { PlaceholderPage } from '../../ui/PlaceholderPage';
+import { useLocation } from 'react-router';
+import { HostedPasskeyPage } from './HostedPasskeyPage';
 
+/** Device approval and device protection share this page; the path says which. */
 export default function WebAuthnDeviceApprovalPage() {
-  return <PlaceholderPage name="WebAuthnDeviceApprovalPage" />;
+  const { pathname } = useLocation();
+  return <HostedPasskeyPage kind={pathname.includes('/device-protection/') ? 'device-protection' : 'device-approval'} />;
 }

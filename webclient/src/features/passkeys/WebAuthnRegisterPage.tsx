@@ -1,5 +1,5 @@
-import { PlaceholderPage } from '../../ui/PlaceholderPage';
+import { HostedPasskeyPage } from './HostedPasskeyPage';
 
 export default function WebAuthnRegisterPage() {
-  return <PlaceholderPage name="WebAuthnRegisterPage" />;
+  return <HostedPasskeyPage kind="register" />;
 }

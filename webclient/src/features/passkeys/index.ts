@@ -8,6 +8,7 @@ const WebAuthnDeviceApprovalPage = lazy(() => import('./WebAuthnDeviceApprovalPa
 export const passkeysArea = defineFeatureArea({
   id: 'passkeys',
   texts: { en, es },
+  settingsPages: [{ id: 'security', page: lazy(() => import('./settings/PasskeySettings').then((module) => ({ default: module.PasskeySettings }))) }],
   routes: [
     { path: '/webauthn/register/:flowId', labelKey: 'passkeys.registrationRouteLabel', page: lazy(() => import('./WebAuthnRegisterPage')) },
     { path: '/webauthn/device-approval/:flowId', labelKey: 'passkeys.deviceApprovalRouteLabel', page: WebAuthnDeviceApprovalPage },

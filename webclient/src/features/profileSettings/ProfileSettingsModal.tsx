@@ -8,7 +8,7 @@ import { SETTINGS_PAGES } from '../registry';
 export default function ProfileSettingsModal({ onClose }: ModalControls) {
   const { t } = useTranslation();
   return (
-    <Dialog open title="ProfileSettingsModal" onClose={onClose} actions={<Button variant="primary" onClick={onClose}>{t('common.close')}</Button>}>
+    <Dialog open title={t('profileSettings.title')} onClose={onClose} actions={<Button variant="primary" onClick={onClose}>{t('common.close')}</Button>}>
       {SETTINGS_PAGES.map(({ id, page: Page }) => (
         <Suspense key={id} fallback={null}>
           <Page />

@@ -1,5 +1,0 @@
-import { PlaceholderPage } from '../ui/PlaceholderPage';
-
-export function MainLayoutPlaceholder() {
-  return <PlaceholderPage name="Wrenhold" />;
-}

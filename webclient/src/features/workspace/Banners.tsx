@@ -1,0 +1,27 @@
+import { ShieldAlert } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { useServerStore } from '../../stores/serverStore';
+import { useUIStore } from '../../stores/uiStore';
+import styles from './Workspace.module.css';
+
+export function WorkspaceBanners() {
+  const { t } = useTranslation();
+  const blocked = useUIStore((state) => state.sslBlockedServerUrl);
+  const listAvailable = useServerStore((state) => state.listAvailable);
+  return (
+    <>
+      {blocked && (
+        <div className={styles.banner} role="alert">
+          <ShieldAlert size={18} className={styles.bannerIcon} aria-hidden="true" />
+          {t('session.sslBlocked')}
+        </div>
+      )}
+      {!listAvailable && (
+        <div className={styles.banner} role="status">
+          <ShieldAlert size={18} className={styles.bannerIcon} aria-hidden="true" />
+          {t('workspace.listUnavailable')}
+        </div>
+      )}
+    </>
+  );
+}

@@ -1,0 +1,27 @@
+// The server list leaves this device only encrypted: AES-GCM under SHA-256 of the sync key.
+
+const toBase64 = (bytes: Uint8Array) => btoa(String.fromCharCode(...bytes));
+const fromBase64 = (text: string) => Uint8Array.from(atob(text), (char) => char.charCodeAt(0));
+
+async function listKey(syncKey: string): Promise<CryptoKey> {
+  const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(syncKey));
+  return crypto.subtle.importKey('raw', digest, 'AES-GCM', false, ['encrypt', 'decrypt']);
+}
+
+export interface EncryptedList {
+  payload: string;
+  iv: string;
+}
+
+export async function encryptServerList(value: unknown, syncKey: string): Promise<EncryptedList> {
+  const iv = crypto.getRandomValues(new Uint8Array(12));
+  const plaintext = new TextEncoder().encode(JSON.stringify(value));
+  const ciphertext = new Uint8Array(await crypto.subtle.encrypt({ name: 'AES-GCM', iv }, await listKey(syncKey), plaintext));
+  return { payload: toBase64(ciphertext), iv: toBase64(iv) };
+}
+
+/** The decrypted JSON value; throws when the key, the IV or the data do not fit. */
+export async function decryptServerList(list: EncryptedList, syncKey: string): Promise<unknown> {
+  const plaintext = await crypto.subtle.decrypt({ name: 'AES-GCM', iv: fromBase64(list.iv) }, await listKey(syncKey), fromBase64(list.payload));
+  return JSON.parse(new TextDecoder().decode(plaintext));
+}
