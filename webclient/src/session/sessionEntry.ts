@@ -1,8 +1,8 @@
 import { useAuthStore } from '../stores/authStore';
 import { normalizeRealmUrl } from './realmUrl';
 
-// Entry points of the start screens. The session layer (service API clients, sign-in
-// screens) takes them over; until then they record the choice and report it.
+// Entry points of the start screens: the sign-in flow registers itself as their listener
+// and opens the screen for the choice (the realm's sign-in, or the central account's).
 
 export type CentralEntryMode = 'sign-in' | 'register';
 

@@ -9,7 +9,7 @@ export function CentralAccountCard() {
   const { t } = useTranslation();
   const titleId = useId();
   const start = (mode: CentralEntryMode) => {
-    if (!beginCentralEntry(mode)) showToast(t('home.placeholderNotice'));
+    if (!beginCentralEntry(mode)) showToast(t('home.entryUnavailable'));
   };
   return (
     <section className={styles.card} aria-labelledby={titleId}>

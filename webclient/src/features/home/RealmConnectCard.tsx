@@ -2,7 +2,7 @@ import { Link2, Server } from 'lucide-react';
 import { useId, useState, type FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { connectToRealm } from '../../session/sessionEntry';
-import { Button, TextField, showToast } from '../../ui';
+import { Button, TextField } from '../../ui';
 import { classNames } from '../../ui/classNames';
 import styles from './EntryChoices.module.css';
 
@@ -20,7 +20,6 @@ export function RealmConnectCard() {
       return;
     }
     setError(null);
-    showToast(t('home.realm.pending', { url: result.url }));
   };
 
   return (

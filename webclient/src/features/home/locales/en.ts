@@ -15,7 +15,6 @@ const en = {
     placeholder: 'http://localhost:3000',
     connect: 'Connect',
     invalid: 'Enter a full address, such as http://localhost:3000.',
-    pending: 'Connecting to {{url}}…',
   },
   features: {
     selfHosted: 'Self-hosted realms',
@@ -25,7 +24,7 @@ const en = {
   or: 'or',
   footer: 'Wrenhold {{version}}',
   languageLabel: 'Language',
-  placeholderNotice: 'Sign-in arrives with the session module.',
+  entryUnavailable: 'Sign-in could not start. Reload the page and try again.',
 };
 
 export default en;

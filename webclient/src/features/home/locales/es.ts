@@ -27,7 +27,7 @@ const es: HomeTexts = {
   or: 'o',
   footer: 'Wrenhold {{version}}',
   languageLabel: 'Idioma',
-  placeholderNotice: 'El inicio de sesión llega con el módulo de sesión.',
+  entryUnavailable: 'No se pudo iniciar sesión. Recarga la página e inténtalo de nuevo.',
 };
 
 export default es;
