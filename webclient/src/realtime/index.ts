@@ -13,6 +13,9 @@ export { reconnectFromPrompt, dismissReconnectPrompt } from './rejoin';
 export { leaveRealtimeOnUnload } from './unload';
 export { readReconnectRecord, saveReconnectRecord, clearReconnectRecord, type ReconnectRecord } from './reconnectRecord';
 export { createClientNonce } from './nonce';
+export { createTypingNotifier, TYPING_QUIET_MS, type TypingNotifier } from './typingNotifier';
+export { startLatencyProbe, VOICE_PING_INTERVAL_MS, type LatencySample } from './latencyProbe';
+export type { AckResult } from './socketClient';
 export * from './emitters';
 export { REALM_EMITS, REALM_EVENTS, CENTRAL_EMITS, CENTRAL_EVENTS, CALL_EVENTS, GROUP_CALL_EVENTS } from './events';
 

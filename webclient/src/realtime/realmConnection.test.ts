@@ -25,14 +25,19 @@ describe('realm connection', () => {
     expect(socket.token).toBe('token-1');
     expect(lastStatus(host)).toEqual([REALM, 'reconnecting']);
     expect(useUIStore.getState().connectionStatus).toBe('reconnecting');
-    expect(socket.emitsOf('client:foreground')).toHaveLength(1);
     socket.serverSays('connect');
+    expect(socket.emitsOf('client:foreground')).toHaveLength(1);
     expect(lastStatus(host)).toEqual([REALM, 'connected']);
     expect(useUIStore.getState().connectionStatus).toBe('connected');
     expect(socket.emitsOf('channel:join')).toEqual(['5']);
     expect(socket.emitsOf('thread:join')).toEqual(['44']);
     expect(socket.emitted.map((e) => e.event)).toEqual(expect.arrayContaining(['voice:rooms:get', 'theater:rooms:get']));
     expect(host.onRealmConnected).toHaveBeenCalledWith(REALM);
+    // A reconnect is a new connection on the realm's side: it is told again.
+    socket.serverSays('disconnect', 'transport close');
+    socket.serverSays('connect');
+    expect(socket.emitsOf('client:foreground')).toHaveLength(2);
+    expect(socket.emitsOf('channel:join')).toEqual(['5', '5']);
   });
 
   it.each([
@@ -88,8 +93,9 @@ describe('realm connection', () => {
     const { sockets, host } = connectedRealm({ user: { id: 'c1', username: 'wren', centralAccount: true }, tokens: { [REALM]: 'a', 'http://other.test': 'b' } });
     connectRealm('http://other.test');
     const other = sockets[1];
-    expect(other.emitsOf('client:background')).toHaveLength(1);
     other.serverSays('connect');
+    expect(other.emitsOf('client:background')).toHaveLength(1);
+    expect(other.emitsOf('client:foreground')).toHaveLength(0);
     other.serverSays('channel:list', [{ id: 1, name: 'elsewhere', type: 'basic', position: 0 }]);
     other.serverSays('message:new', { id: 9, channel_id: 5, user_id: 'x', content: 'hi @wren', created_at: 1 });
     expect(host.onBackgroundMessage).toHaveBeenCalledWith('http://other.test', expect.objectContaining({ id: 9 }), { unread: true, mentioned: true });

@@ -83,10 +83,12 @@ function cleanUpSessions(host: RealtimeHost, serverUrl: string): void {
 function onConnect(host: RealtimeHost, serverUrl: string, socket: RealtimeSocket, link: RealmLink): void {
   link.exchangeTried = false;
   signal(host, serverUrl, { type: 'connect' });
+  // The realm forgets the marker with each new connection, so it is sent on every connect.
   if (host.activeRealmUrl() !== serverUrl) {
     if (host.currentUser()?.centralAccount) socket.emit(REALM_EMITS.background);
     return;
   }
+  socket.emit(REALM_EMITS.foreground);
   useUIStore.getState().setServerRestartPending(false);
   const channelId = useChannelStore.getState().activeChannelId;
   if (channelId) socket.emit(REALM_EMITS.channelJoin, channelId);
@@ -198,9 +200,6 @@ export function connectRealm(serverUrl: string | null): boolean {
     attachConnectionHandlers(host, serverUrl, socket, link);
     attachRealmHandlers(socket, link.ctx);
   }
-  const active = host.activeRealmUrl() === serverUrl;
-  if (active) socket.emit(REALM_EMITS.foreground);
-  else if (host.currentUser()?.centralAccount) socket.emit(REALM_EMITS.background);
   if (socket.connected) onConnect(host, serverUrl, socket, link);
   else signal(host, serverUrl, { type: 'opening' });
   return true;
