@@ -71,6 +71,17 @@ describe('realm connection', () => {
     expect(useUIStore.getState().serverRestartPending).toBe(false);
   });
 
+  it('a kick is no restart: no countdown and no call back', () => {
+    const { socket, host } = connectedRealm();
+    socket.serverSays('server:kicked', { removeServer: false, message: 'Bye' });
+    socket.serverSays('disconnect', 'io server disconnect');
+    vi.advanceTimersByTime(SERVER_RESTART_RECONNECT_MS);
+    expect(useUIStore.getState().serverRestartPending).toBe(false);
+    expect(socket.connectCalls).toBe(0);
+    expect(lastStatus(host)).toEqual([REALM, 'disconnected']);
+    expect(host.alert).toHaveBeenCalledWith('Bye');
+  });
+
   it('a lost connection saves the voice session as the reconnect record and ends it', () => {
     const { socket } = connectedRealm();
     useVoiceStore.getState().applySession({ channelId: '5', users: [], you: null, startedAt: null, liveUserIds: [] });

@@ -5,7 +5,7 @@ import { useThreadStore } from '../stores/threadStore';
 import { useUIStore } from '../stores/uiStore';
 import { useVoiceStore } from '../stores/voiceStore';
 import { connectErrorAction } from './connectError';
-import { CONNECTION_EVENTS, DISCONNECT_REASONS, REALM_EMITS } from './events';
+import { CONNECTION_EVENTS, DISCONNECT_REASONS, REALM_EMITS, REALM_EVENTS } from './events';
 import { realtimeHost, type RealtimeHost } from './host';
 import { BurstGuard } from './incomingRules';
 import { defaultPlaySound, defaultWindowAttended, type MessageHandlerContext } from './messageHandlers';
@@ -27,6 +27,8 @@ interface RealmLink {
   /** Whether a fresh central token exchange was already tried since the last good connect. */
   exchangeTried: boolean;
   restartTimer: ReturnType<typeof setTimeout> | null;
+  /** The realm sent server:kicked: its closing of the socket is no restart to wait out. */
+  kicked: boolean;
 }
 
 const links = new Map<string, RealmLink>();
@@ -82,6 +84,7 @@ function cleanUpSessions(host: RealtimeHost, serverUrl: string): void {
 
 function onConnect(host: RealtimeHost, serverUrl: string, socket: RealtimeSocket, link: RealmLink): void {
   link.exchangeTried = false;
+  link.kicked = false;
   signal(host, serverUrl, { type: 'connect' });
   // The realm forgets the marker with each new connection, so it is sent on every connect.
   if (host.activeRealmUrl() !== serverUrl) {
@@ -106,7 +109,7 @@ function onDisconnect(host: RealtimeHost, serverUrl: string, socket: RealtimeSoc
     cleanUpSessions(host, serverUrl);
   }
   signal(host, serverUrl, { type: 'disconnect', reason });
-  if (reason !== DISCONNECT_REASONS.serverDisconnect) return;
+  if (reason !== DISCONNECT_REASONS.serverDisconnect || link.kicked) return;
   // The socket library does not call back a server that closed the connection on purpose.
   if (host.activeRealmUrl() === serverUrl) useUIStore.getState().setServerRestartPending(true);
   if (link.restartTimer) clearTimeout(link.restartTimer);
@@ -157,6 +160,9 @@ function attachConnectionHandlers(host: RealtimeHost, serverUrl: string, socket:
   socket.on(CONNECTION_EVENTS.connect, () => onConnect(host, serverUrl, socket, link));
   socket.on(CONNECTION_EVENTS.disconnect, (reason) => onDisconnect(host, serverUrl, socket, link, isString(reason) ? reason : ''));
   socket.on(CONNECTION_EVENTS.connectError, (error) => void onConnectError(host, serverUrl, socket, link, error));
+  socket.on(REALM_EVENTS.serverKicked, () => {
+    link.kicked = true;
+  });
   socket.onManager(CONNECTION_EVENTS.reconnectAttempt, () => signal(host, serverUrl, { type: 'reconnect_attempt' }));
 }
 
@@ -173,6 +179,7 @@ function newLink(host: RealtimeHost, serverUrl: string): RealmLink {
     },
     exchangeTried: false,
     restartTimer: null,
+    kicked: false,
   };
 }
 

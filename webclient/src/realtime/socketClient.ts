@@ -62,4 +62,13 @@ function wrap(socket: Socket): RealtimeSocket {
 
 /** Opens a Socket.IO connection to an origin (a realm server or the central service). */
 export const openSocketIo: SocketFactory = (origin, token) =>
-  wrap(io(origin, { ...SOCKET_OPTIONS, transports: [...SOCKET_OPTIONS.transports], auth: { token, clientType: CLIENT_TYPE } }));
+  wrap(
+    io(origin, {
+      ...SOCKET_OPTIONS,
+      transports: [...SOCKET_OPTIONS.transports],
+      auth: { token, clientType: CLIENT_TYPE },
+      // The registry owns each socket's life; a manager shared with a forgotten socket would
+      // keep that socket's listeners alive.
+      forceNew: true,
+    }),
+  );
