@@ -1,23 +1,25 @@
 import { defineStore } from './defineStore';
 
 export interface Channel {
-  id: string;
+  id: string | number;
   name: string;
   type: string;
   position: number;
-  categoryId?: string | null;
+  category_id?: string | number | null;
   [extra: string]: unknown;
 }
 
 export interface Category {
-  id: string;
+  id: string | number;
   name: string;
   position: number;
+  [extra: string]: unknown;
 }
 
 export interface ChannelPrefs {
   muted?: boolean;
-  lastReadAt?: string | null;
+  /** Unix seconds. */
+  lastReadAt?: number | null;
 }
 
 export interface ChannelData {
@@ -25,7 +27,9 @@ export interface ChannelData {
   activeChannelId: string | null;
   pendingActiveChannelId: string | null;
   channelPrefs: Record<string, ChannelPrefs>;
-  unread: Record<string, boolean>;
+  /** Unread message count per channel. */
+  unread: Record<string, number>;
+  /** Mention count per channel. */
   mentions: Record<string, number>;
   atBottom: Record<string, boolean>;
   categories: Category[];
@@ -46,7 +50,19 @@ export const initialChannelState = (): ChannelData => ({
 
 const byPosition = (a: { position: number }, b: { position: number }) => a.position - b.position;
 
-export const useChannelStore = defineStore(initialChannelState, (set) => ({
+export const useChannelStore = defineStore(initialChannelState, (set, get) => ({
   setChannels: (channels: Channel[]) => set({ channels: [...channels].sort(byPosition) }),
+  setCategories: (categories: Category[]) => set({ categories: [...categories].sort(byPosition) }),
   setActiveChannelId: (activeChannelId: string | null) => set({ activeChannelId }),
+  hasChannel: (channelId: string | number): boolean => get().channels.some((channel) => String(channel.id) === String(channelId)),
+  setAtBottom: (channelId: string, atBottom: boolean) => set((state) => ({ atBottom: { ...state.atBottom, [channelId]: atBottom } })),
+  setChannelPrefs: (channelId: string, prefs: ChannelPrefs) =>
+    set((state) => ({ channelPrefs: { ...state.channelPrefs, [channelId]: { ...state.channelPrefs[channelId], ...prefs } } })),
+  countUnread: (channelId: string, mentioned: boolean) =>
+    set((state) => ({
+      unread: { ...state.unread, [channelId]: (state.unread[channelId] ?? 0) + 1 },
+      mentions: mentioned ? { ...state.mentions, [channelId]: (state.mentions[channelId] ?? 0) + 1 } : state.mentions,
+    })),
+  clearCounts: (channelId: string) =>
+    set((state) => ({ unread: { ...state.unread, [channelId]: 0 }, mentions: { ...state.mentions, [channelId]: 0 } })),
 }));

@@ -7,4 +7,11 @@ export interface GroupChatData {
 
 export const initialGroupChatState = (): GroupChatData => ({ groupChats: [], activeGroupChatId: null });
 
-export const useGroupChatStore = defineStore(initialGroupChatState, () => ({}));
+export const useGroupChatStore = defineStore(initialGroupChatState, (set) => ({
+  /** The user left or was removed: the chat goes, and is closed when it was open. */
+  removeGroupChat: (groupChatId: string) =>
+    set((state) => ({
+      groupChats: state.groupChats.filter((chat) => String(chat.id) !== groupChatId),
+      activeGroupChatId: state.activeGroupChatId === groupChatId ? null : state.activeGroupChatId,
+    })),
+}));

@@ -1,21 +1,161 @@
 import { defineStore } from './defineStore';
+import {
+  findById,
+  findByNonce,
+  receiveIntoList,
+  withReacted,
+  type ChatMessage,
+  type MessageKey,
+  type MessageReaction,
+  type MessageStatus,
+  type ReceiveOutcome,
+} from './messageList';
 
-export interface ChatMessage {
-  id: string;
-  channelId: string;
-  content: string;
-  createdAt: string;
-  [extra: string]: unknown;
-}
+export type { ChatMessage, MessageAttachment, MessageReaction, MessageStatus } from './messageList';
+
+type Lists = Record<string, ChatMessage[]>;
 
 export interface MessageData {
-  messagesByChannel: Record<string, ChatMessage[]>;
-  messagesByThread: Record<string, ChatMessage[]>;
+  messagesByChannel: Lists;
+  messagesByThread: Lists;
+  hasMore: Record<string, boolean>;
+  loadingMore: Record<string, boolean>;
+  pinnedByChannel: Record<string, string[]>;
+  pinsByChannel: Record<string, unknown[]>;
+  scheduledByChannel: Lists;
 }
 
-export const initialMessageState = (): MessageData => ({ messagesByChannel: {}, messagesByThread: {} });
+export const initialMessageState = (): MessageData => ({
+  messagesByChannel: {},
+  messagesByThread: {},
+  hasMore: {},
+  loadingMore: {},
+  pinnedByChannel: {},
+  pinsByChannel: {},
+  scheduledByChannel: {},
+});
 
-export const useMessageStore = defineStore(initialMessageState, (set) => ({
+/** Where a message lives: its thread's list when it has one, else its channel's. */
+const placeOf = (message: { channel_id: MessageKey; thread_id?: MessageKey | null }) =>
+  message.thread_id != null
+    ? ({ field: 'messagesByThread', key: String(message.thread_id) } as const)
+    : ({ field: 'messagesByChannel', key: String(message.channel_id) } as const);
+
+type ListField = 'messagesByChannel' | 'messagesByThread';
+
+function updateList(state: MessageData, field: ListField, listKey: string, change: (list: ChatMessage[]) => ChatMessage[]): Partial<MessageData> {
+  return { [field]: { ...state[field], [listKey]: change(state[field][listKey] ?? []) } };
+}
+
+/** Applies `change` to every list (channel and thread) that holds a message with this nonce. */
+function updateByNonce(state: MessageData, nonce: string, change: (list: ChatMessage[], index: number) => ChatMessage[]): Partial<MessageData> {
+  const patch: Partial<MessageData> = {};
+  for (const field of ['messagesByChannel', 'messagesByThread'] as const) {
+    for (const [listKey, list] of Object.entries(state[field])) {
+      const index = findByNonce(list, nonce);
+      if (index >= 0) patch[field] = { ...(patch[field] ?? state[field]), [listKey]: change(list, index) };
+    }
+  }
+  return patch;
+}
+
+const setStatus = (status: MessageStatus) => (list: ChatMessage[], index: number) =>
+  list.map((m, i) => (i === index ? { ...m, status } : m));
+
+export const useMessageStore = defineStore(initialMessageState, (set, get) => ({
   setChannelMessages: (channelId: string, messages: ChatMessage[]) =>
     set((state) => ({ messagesByChannel: { ...state.messagesByChannel, [channelId]: messages } })),
+  setThreadMessages: (threadId: string, messages: ChatMessage[]) =>
+    set((state) => ({ messagesByThread: { ...state.messagesByThread, [threadId]: messages } })),
+
+  appendOptimistic: (message: ChatMessage) => {
+    const place = placeOf(message);
+    set((state) => updateList(state, place.field, place.key, (list) => [...list, message]));
+  },
+
+  /** Adds a broadcast message, replacing its optimistic copy; tells the caller what happened. */
+  receiveMessage: (message: ChatMessage, own: boolean): ReceiveOutcome => {
+    const place = placeOf(message);
+    const result = receiveIntoList(get()[place.field][place.key] ?? [], message, own);
+    set((state) => updateList(state, place.field, place.key, () => result.list));
+    return result.outcome;
+  },
+
+  markSending: (nonce: string) => set((state) => updateByNonce(state, nonce, setStatus('sending'))),
+  markFailed: (nonce: string) => set((state) => updateByNonce(state, nonce, setStatus('failed'))),
+  removeOptimistic: (nonce: string) => set((state) => updateByNonce(state, nonce, (list, index) => list.filter((_, i) => i !== index))),
+  findOptimistic: (nonce: string): ChatMessage | null => {
+    for (const field of ['messagesByChannel', 'messagesByThread'] as const) {
+      for (const list of Object.values(get()[field])) {
+        const index = findByNonce(list, nonce);
+        if (index >= 0) return list[index];
+      }
+    }
+    return null;
+  },
+
+  editMessage: (edit: { messageId: MessageKey; channelId?: MessageKey | null; threadId?: MessageKey | null; content: string; embedsEnabled?: unknown }) =>
+    set((state) => {
+      const field: ListField = edit.threadId != null ? 'messagesByThread' : 'messagesByChannel';
+      const patch: Partial<MessageData> = {};
+      for (const [listKey, list] of Object.entries(state[field])) {
+        const index = findById(list, edit.messageId);
+        if (index < 0) continue;
+        const updated = { ...list[index], content: edit.content, edited: 1 };
+        if (edit.embedsEnabled !== undefined) updated.embeds_enabled = edit.embedsEnabled;
+        patch[field] = { ...(patch[field] ?? state[field]), [listKey]: list.map((m, i) => (i === index ? updated : m)) };
+      }
+      return patch;
+    }),
+
+  removeMessage: (removal: { messageId: MessageKey; threadId?: MessageKey | null }) =>
+    set((state) => {
+      const field: ListField = removal.threadId != null ? 'messagesByThread' : 'messagesByChannel';
+      const patch: Partial<MessageData> = {};
+      for (const [listKey, list] of Object.entries(state[field])) {
+        if (findById(list, removal.messageId) < 0) continue;
+        patch[field] = { ...(patch[field] ?? state[field]), [listKey]: list.filter((m) => String(m.id) !== String(removal.messageId)) };
+      }
+      return patch;
+    }),
+
+  setReactions: (update: { messageId: MessageKey; threadId?: MessageKey | null; reactions: MessageReaction[] }, currentUserId: MessageKey | null) =>
+    set((state) => {
+      const field: ListField = update.threadId != null ? 'messagesByThread' : 'messagesByChannel';
+      const reactions = withReacted(update.reactions, currentUserId);
+      const patch: Partial<MessageData> = {};
+      for (const [listKey, list] of Object.entries(state[field])) {
+        const index = findById(list, update.messageId);
+        if (index < 0) continue;
+        patch[field] = { ...(patch[field] ?? state[field]), [listKey]: list.map((m, i) => (i === index ? { ...m, reactions } : m)) };
+      }
+      return patch;
+    }),
+
+  /** A scheduled message joins its channel's scheduled list once. */
+  addScheduled: (message: ChatMessage) =>
+    set((state) => {
+      const listKey = String(message.channel_id);
+      const list = state.scheduledByChannel[listKey] ?? [];
+      if (findById(list, message.id) >= 0) return {};
+      return { scheduledByChannel: { ...state.scheduledByChannel, [listKey]: [...list, message] } };
+    }),
+
+  /** Moves a published scheduled message into its channel; false when it was not scheduled here. */
+  publishScheduled: (message: ChatMessage): boolean => {
+    const listKey = String(message.channel_id);
+    const scheduled = get().scheduledByChannel[listKey] ?? [];
+    if (findById(scheduled, message.id) < 0) return false;
+    set((state) => {
+      const channelList = state.messagesByChannel[listKey] ?? [];
+      return {
+        scheduledByChannel: { ...state.scheduledByChannel, [listKey]: scheduled.filter((m) => String(m.id) !== String(message.id)) },
+        messagesByChannel: {
+          ...state.messagesByChannel,
+          [listKey]: findById(channelList, message.id) >= 0 ? channelList : [...channelList, { ...message, scheduled_at: null }],
+        },
+      };
+    });
+    return true;
+  },
 }));

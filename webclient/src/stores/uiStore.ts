@@ -3,7 +3,15 @@ import { LOCAL_KEYS } from '../storage/keys';
 import { readJson, writeItem } from '../storage/webStorage';
 import { defineStore } from './defineStore';
 
-export type ConnectionStatus = 'disconnected' | 'connecting' | 'connected' | 'reconnecting';
+export type ConnectionStatus = 'disconnected' | 'connected' | 'reconnecting';
+
+/** The voice channel or theater the client could not rejoin by itself after a reconnect. */
+export interface RealtimeReconnectPrompt {
+  kind: 'voice' | 'theater';
+  serverUrl: string;
+  channelId: string;
+  channelName: string;
+}
 
 export interface RetractedBars {
   voiceBarRetracted: boolean;
@@ -18,7 +26,7 @@ export interface UIData extends RetractedBars {
   mobileNavOpen: boolean;
   connectionStatus: ConnectionStatus;
   serverRestartPending: boolean;
-  realtimeReconnectPrompt: unknown | null;
+  realtimeReconnectPrompt: RealtimeReconnectPrompt | null;
   sslBlockedServerUrl: string | null;
   realmTrustPromptUrl: string | null;
   /** The open on-demand dialog and its props. */
@@ -69,6 +77,8 @@ export const useUIStore = defineStore(initialUIState, (set, get) => ({
     set({ activeModal: { id, props: props[0] ?? {} } as OpenModal }),
   closeModal: () => set({ activeModal: null }),
   setConnectionStatus: (connectionStatus: ConnectionStatus) => set({ connectionStatus }),
+  setServerRestartPending: (serverRestartPending: boolean) => set({ serverRestartPending }),
+  setRealtimeReconnectPrompt: (realtimeReconnectPrompt: RealtimeReconnectPrompt | null) => set({ realtimeReconnectPrompt }),
   setRetracted: (bar: keyof RetractedBars, retracted: boolean) => {
     set({ [bar]: retracted } as Partial<RetractedBars>);
     const { voiceBarRetracted, theaterBarRetracted, theaterSidePanelRetracted } = get();

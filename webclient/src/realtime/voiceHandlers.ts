@@ -1,0 +1,149 @@
+import { getSettings } from '../stores/settingsStore';
+import { useUIStore } from '../stores/uiStore';
+import { useVoiceStore, type VoiceUser } from '../stores/voiceStore';
+import type { MessageHandlerContext } from './messageHandlers';
+import { idKey, isBoolean, isFiniteNumber, isId, isRecord, isString, sameId, type PayloadRecord } from './payload';
+import { clearReconnectRecord, readReconnectRecord } from './reconnectRecord';
+
+export const VOICE_JOIN_FAILED_TEXT = 'Failed to join voice.';
+export const VOICE_ELSEWHERE_TEXT = 'You were disconnected from voice because you connected from another client.';
+
+const users = (value: unknown): VoiceUser[] | null =>
+  Array.isArray(value) ? value.filter((user): user is VoiceUser => isRecord(user) && isId(user.id)) : null;
+const ids = (value: unknown): string[] => (Array.isArray(value) ? value.filter(isId).map(idKey) : []);
+const startedAt = (value: unknown): number | null => (isFiniteNumber(value) ? value : null);
+
+/** The channel of a voice payload, when it is the session's own (active or pending) channel. */
+function sessionChannel(ctx: MessageHandlerContext, payload: unknown, event: string): { channelId: string; data: PayloadRecord } | null {
+  if (!isRecord(payload) || !isId(payload.channelId)) {
+    ctx.log(`${event} ignored: malformed`, payload);
+    return null;
+  }
+  const voice = useVoiceStore.getState();
+  // Channel ids repeat across realms: only the realm that holds the session speaks for it.
+  if ((voice.serverUrl ?? ctx.host.activeRealmUrl()) !== ctx.serverUrl) return null;
+  const channelId = idKey(payload.channelId);
+  if (!sameId(channelId, voice.activeChannelId) && !sameId(channelId, voice.pendingChannelId)) return null;
+  return { channelId, data: payload };
+}
+
+function playVoiceSound(ctx: MessageHandlerContext, type: 'voice-user-joined' | 'voice-user-left'): void {
+  const settings = getSettings();
+  const enabled = type === 'voice-user-joined' ? settings.soundVoiceUserJoined : settings.soundVoiceUserLeft;
+  if (enabled && settings.notificationsEnabled && !settings.streamerModeDisableSounds) ctx.playSound(type, settings.soundVolumes?.[type] ?? 60);
+}
+
+export function handleVoiceUsers(ctx: MessageHandlerContext, payload: unknown, joined: boolean): void {
+  const event = joined ? 'voice:join:ok' : 'voice:users';
+  const session = sessionChannel(ctx, payload, event);
+  if (!session) return;
+  const members = users(session.data.users);
+  if (!members) return ctx.log(`${event} ignored: malformed`, payload);
+  useVoiceStore.getState().applySession({
+    channelId: session.channelId,
+    users: members,
+    you: isRecord(session.data.you) ? session.data.you : null,
+    startedAt: startedAt(session.data.startedAt),
+    liveUserIds: ids(session.data.liveUserIds),
+  });
+  if (joined) playVoiceSound(ctx, 'voice-user-joined');
+}
+
+export function handleVoiceJoinFailed(ctx: MessageHandlerContext, payload: unknown): void {
+  const session = sessionChannel(ctx, payload, 'voice:join:failed');
+  if (!session) return;
+  const error = isString(session.data.error) && session.data.error !== '' ? session.data.error : VOICE_JOIN_FAILED_TEXT;
+  useVoiceStore.getState().endSession(error);
+  const user = ctx.host.currentUser();
+  const record = user ? readReconnectRecord(ctx.serverUrl, user.id) : null;
+  if (record && record.kind === 'voice' && record.channelId === session.channelId) {
+    useUIStore.getState().setRealtimeReconnectPrompt({ kind: 'voice', serverUrl: record.serverUrl, channelId: record.channelId, channelName: record.channelName });
+    clearReconnectRecord();
+  }
+}
+
+export function handleVoiceForceDisconnect(ctx: MessageHandlerContext, payload: unknown): void {
+  const session = sessionChannel(ctx, payload, 'voice:force-disconnect');
+  if (!session) return;
+  const message = isString(session.data.message) && session.data.message !== '' ? session.data.message : VOICE_ELSEWHERE_TEXT;
+  useVoiceStore.getState().endSession(null);
+  ctx.host.alert(message);
+}
+
+export function handleVoiceUserJoined(ctx: MessageHandlerContext, payload: unknown): void {
+  const session = sessionChannel(ctx, payload, 'voice:user-joined');
+  if (!session) return;
+  const user = session.data.user;
+  if (!isRecord(user) || !isId(user.id)) return ctx.log('voice:user-joined ignored: malformed', payload);
+  useVoiceStore.getState().userJoined(user as VoiceUser);
+  playVoiceSound(ctx, 'voice-user-joined');
+}
+
+export function handleVoiceUserLeft(ctx: MessageHandlerContext, payload: unknown): void {
+  const session = sessionChannel(ctx, payload, 'voice:user-left');
+  if (!session) return;
+  if (!isId(session.data.userId)) return ctx.log('voice:user-left ignored: malformed', payload);
+  useVoiceStore.getState().userLeft(idKey(session.data.userId));
+  playVoiceSound(ctx, 'voice-user-left');
+}
+
+export function handleVoiceUserState(ctx: MessageHandlerContext, payload: unknown): void {
+  const session = sessionChannel(ctx, payload, 'voice:user-state');
+  if (!session) return;
+  const { userId, muted, deafened } = session.data;
+  if (!isId(userId) || (muted != null && !isBoolean(muted)) || (deafened != null && !isBoolean(deafened))) {
+    return ctx.log('voice:user-state ignored: malformed', payload);
+  }
+  const change: Record<string, unknown> = {};
+  if (muted != null) change.muted = muted;
+  if (deafened != null) change.deafened = deafened;
+  useVoiceStore.getState().userState(idKey(userId), change);
+}
+
+export function handleVoiceSync(ctx: MessageHandlerContext, payload: unknown): void {
+  const session = sessionChannel(ctx, payload, 'voice:sync');
+  if (!session) return;
+  const members = users(session.data.users);
+  if (!members) return ctx.log('voice:sync ignored: malformed', payload);
+  useVoiceStore.getState().syncMembers(members, ids(session.data.liveUserIds));
+}
+
+/** Room events describe every voice channel of the realm for the sidebar, not only the session's. */
+function roomPayload(ctx: MessageHandlerContext, payload: unknown, event: string): PayloadRecord & { channelId: string | number } | null {
+  if (!isRecord(payload) || !isId(payload.channelId)) {
+    ctx.log(`${event} ignored: malformed`, payload);
+    return null;
+  }
+  return payload as PayloadRecord & { channelId: string | number };
+}
+
+export function handleRoomCount(ctx: MessageHandlerContext, payload: unknown): void {
+  const room = roomPayload(ctx, payload, 'voice:room-count');
+  if (!room) return;
+  if (!isFiniteNumber(room.count) || room.count < 0) return ctx.log('voice:room-count ignored: malformed', payload);
+  useVoiceStore.getState().setRoomCount(idKey(room.channelId), room.count, startedAt(room.startedAt));
+}
+
+export function handleRoomSync(ctx: MessageHandlerContext, payload: unknown): void {
+  const room = roomPayload(ctx, payload, 'voice:room-sync');
+  if (!room) return;
+  const members = users(room.users);
+  if (!members) return ctx.log('voice:room-sync ignored: malformed', payload);
+  useVoiceStore.getState().setRoom(idKey(room.channelId), members, startedAt(room.startedAt), ids(room.liveUserIds));
+}
+
+export function handleLiveSync(ctx: MessageHandlerContext, payload: unknown): void {
+  const room = roomPayload(ctx, payload, 'voice:live-sync');
+  if (!room) return;
+  if (!Array.isArray(room.userIds)) return ctx.log('voice:live-sync ignored: malformed', payload);
+  const channelId = idKey(room.channelId);
+  const voice = useVoiceStore.getState();
+  voice.setRoomLiveUserIds(channelId, ids(room.userIds));
+  if (sameId(channelId, voice.activeChannelId)) voice.setLiveUserIds(ids(room.userIds));
+}
+
+/** The answer of voice:rooms:get: { rooms: [{ channelId, users, startedAt, liveUserIds }] }. */
+export function applyVoiceRooms(ctx: MessageHandlerContext, answer: unknown): void {
+  if (!isRecord(answer) || !Array.isArray(answer.rooms)) return ctx.log('voice:rooms:get answer ignored: malformed', answer);
+  answer.rooms.forEach((room) => handleRoomSync(ctx, room));
+}

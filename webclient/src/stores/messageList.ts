@@ -1,0 +1,95 @@
+// Pure operations on one channel's or thread's message list. The message store applies
+// them; they are kept apart so the matching rules can be tested as tables.
+
+export type MessageStatus = 'sending' | 'failed';
+export type MessageKey = string | number;
+
+export interface MessageAttachment {
+  url: string;
+  mime?: string | null;
+  size?: number | null;
+  thumbnailUrl?: string | null;
+}
+
+export interface MessageReaction {
+  emoji: string;
+  users: MessageKey[];
+  count: number;
+  reacted?: boolean;
+  [extra: string]: unknown;
+}
+
+/** A message as the realm sends it (snake case); `status` only on the client's own unconfirmed ones. */
+export interface ChatMessage {
+  id: MessageKey;
+  channel_id: MessageKey;
+  thread_id?: MessageKey | null;
+  user_id?: MessageKey | null;
+  username?: string;
+  content: string;
+  created_at: number;
+  message_type?: string;
+  attachments?: MessageAttachment[];
+  reactions?: MessageReaction[];
+  edited?: number;
+  embeds_enabled?: unknown;
+  client_nonce?: string | null;
+  scheduled_at?: number | null;
+  status?: MessageStatus;
+  [extra: string]: unknown;
+}
+
+/** How close in time an echo without a nonce must be to the optimistic copy it replaces. */
+export const ECHO_MATCH_WINDOW_SECONDS = 120;
+
+const key = (id: unknown): string => String(id);
+
+export const findById = (list: readonly ChatMessage[], id: MessageKey): number => list.findIndex((m) => key(m.id) === key(id));
+
+export const findByNonce = (list: readonly ChatMessage[], nonce: string): number =>
+  list.findIndex((m) => m.status !== undefined && m.client_nonce === nonce);
+
+/**
+ * The optimistic copy an incoming message confirms: the one with its nonce, whether still
+ * sending or already marked failed; for an own message without a nonce, the oldest unconfirmed
+ * copy with the same text and attachment count sent within two minutes of it.
+ */
+export function findOptimisticMatch(list: readonly ChatMessage[], incoming: ChatMessage, own: boolean): number {
+  if (incoming.client_nonce) return findByNonce(list, incoming.client_nonce);
+  if (!own) return -1;
+  const attachments = incoming.attachments?.length ?? 0;
+  return list.findIndex(
+    (m) =>
+      m.status !== undefined &&
+      m.content === incoming.content &&
+      (m.attachments?.length ?? 0) === attachments &&
+      Math.abs(m.created_at - incoming.created_at) <= ECHO_MATCH_WINDOW_SECONDS,
+  );
+}
+
+export type ReceiveOutcome = { kind: 'added' } | { kind: 'replaced'; nonce: string | null } | { kind: 'duplicate'; nonce: string | null };
+
+/**
+ * Puts an incoming message into a list: it takes the place of its optimistic copy, and a
+ * message already in the list (a re-sent echo, a page fetched meanwhile) is never added twice.
+ */
+export function receiveIntoList(list: readonly ChatMessage[], incoming: ChatMessage, own: boolean): { list: ChatMessage[]; outcome: ReceiveOutcome } {
+  const optimistic = findOptimisticMatch(list, incoming, own);
+  const nonce = optimistic >= 0 ? (list[optimistic].client_nonce ?? null) : null;
+  if (findById(list, incoming.id) >= 0) {
+    return { list: optimistic >= 0 ? list.filter((_, i) => i !== optimistic) : [...list], outcome: { kind: 'duplicate', nonce } };
+  }
+  if (optimistic >= 0) {
+    const next = [...list];
+    next[optimistic] = incoming;
+    return { list: next, outcome: { kind: 'replaced', nonce } };
+  }
+  return { list: [...list, incoming], outcome: { kind: 'added' } };
+}
+
+export function withReacted(reactions: readonly MessageReaction[], currentUserId: MessageKey | null): MessageReaction[] {
+  return reactions.map((reaction) => ({
+    ...reaction,
+    reacted: currentUserId != null && reaction.users.some((user) => key(user) === key(currentUserId)),
+  }));
+}
