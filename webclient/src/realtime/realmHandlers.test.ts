@@ -176,18 +176,21 @@ describe('realm event handlers', () => {
     expect(useMemberStore.getState().typingUsers['5']).toEqual([]);
   });
 
-  it('channel and category lists are applied sorted by position', () => {
+  it('channel and category lists are applied sorted by position, in the stores\' shape', () => {
     const { socket } = connectedRealm();
     socket.serverSays('channel:list', [
-      { id: 2, name: 'b', type: 'basic', position: 2 },
-      { id: 1, name: 'a', type: 'basic', position: 1 },
+      { id: 2, name: 'b', type: 'basic', position: 2, category_id: 8 },
+      { id: 1, name: 'a', type: 'basic', position: 1, category_id: null },
     ]);
     socket.serverSays('category:list', [
       { id: 9, name: 'later', position: 5 },
       { id: 8, name: 'first', position: 0 },
     ]);
-    expect(useChannelStore.getState().channels.map((c) => c.id)).toEqual([1, 2]);
-    expect(useChannelStore.getState().categories.map((c) => c.id)).toEqual([8, 9]);
+    expect(useChannelStore.getState().channels.map((c) => [c.id, c.categoryId])).toEqual([
+      ['1', null],
+      ['2', '8'],
+    ]);
+    expect(useChannelStore.getState().categories.map((c) => c.id)).toEqual(['8', '9']);
   });
 
   it('kicked: record and prompt cleared, realm removed for a central user, alert shown', () => {

@@ -1,4 +1,4 @@
-import { useChannelStore, type Category, type Channel } from '../stores/channelStore';
+import { toCategory, toChannel, useChannelStore } from '../stores/channelStore';
 import { useMemberStore } from '../stores/memberStore';
 import { getSettings } from '../stores/settingsStore';
 import { useThreadStore, type Thread } from '../stores/threadStore';
@@ -59,14 +59,14 @@ const isPositioned = (item: unknown): item is PayloadRecord & { id: string | num
 
 export function handleChannelList(ctx: MessageHandlerContext, payload: unknown): void {
   if (!Array.isArray(payload)) return ctx.log('channel:list ignored: malformed', payload);
-  const channels = payload.filter((item) => isPositioned(item) && isString(item.name) && isString(item.type)) as Channel[];
-  useChannelStore.getState().setChannels(channels);
+  const channels = payload.filter((item) => isPositioned(item) && isString(item.name) && isString(item.type));
+  useChannelStore.getState().setChannels(channels.map(toChannel));
 }
 
 export function handleCategoryList(ctx: MessageHandlerContext, payload: unknown): void {
   if (!Array.isArray(payload)) return ctx.log('category:list ignored: malformed', payload);
-  const categories = payload.filter((item) => isPositioned(item) && isString(item.name)) as Category[];
-  useChannelStore.getState().setCategories(categories);
+  const categories = payload.filter((item) => isPositioned(item) && isString(item.name));
+  useChannelStore.getState().setCategories(categories.map(toCategory));
 }
 
 export function handleServerInfo(ctx: MessageHandlerContext, payload: unknown): void {

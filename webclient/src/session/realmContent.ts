@@ -1,5 +1,5 @@
 import { createApi } from '../api/realmClient';
-import { useChannelStore, type Category, type Channel, initialChannelState } from '../stores/channelStore';
+import { initialChannelState, toCategory, toChannel, useChannelStore, type Channel } from '../stores/channelStore';
 import { initialMemberState, useMemberStore } from '../stores/memberStore';
 import { initialMessageState, useMessageStore } from '../stores/messageStore';
 import { useServerStore, type RealmSnapshot } from '../stores/serverStore';
@@ -48,23 +48,6 @@ export function restoreSnapshot(url: string): boolean {
     if (data && typeof data === 'object') store.setState(data as never);
   }
   return true;
-}
-
-const idText = (value: unknown) => (value === null || value === undefined ? null : String(value));
-
-function toChannel(raw: Record<string, unknown>): Channel {
-  return {
-    ...raw,
-    id: String(raw.id),
-    name: String(raw.name ?? ''),
-    type: String(raw.type ?? 'text'),
-    position: Number(raw.position ?? 0),
-    categoryId: idText(raw.categoryId ?? raw.category_id),
-  };
-}
-
-function toCategory(raw: Record<string, unknown>): Category {
-  return { id: String(raw.id), name: String(raw.name ?? ''), position: Number(raw.position ?? 0) };
 }
 
 const byPosition = (a: { position: number }, b: { position: number }) => a.position - b.position;

@@ -1,19 +1,38 @@
 import { defineStore } from './defineStore';
 
+// Realms send integer ids and snake_case fields; the stores keep one shape (string ids,
+// `categoryId`) whichever way a list arrived, REST or socket, so lookups compare like with like.
 export interface Channel {
-  id: string | number;
+  id: string;
   name: string;
   type: string;
   position: number;
-  category_id?: string | number | null;
+  categoryId?: string | null;
   [extra: string]: unknown;
 }
 
 export interface Category {
-  id: string | number;
+  id: string;
   name: string;
   position: number;
   [extra: string]: unknown;
+}
+
+const idText = (value: unknown) => (value === null || value === undefined ? null : String(value));
+
+export function toChannel(raw: Record<string, unknown>): Channel {
+  return {
+    ...raw,
+    id: String(raw.id),
+    name: String(raw.name ?? ''),
+    type: String(raw.type ?? 'text'),
+    position: Number(raw.position ?? 0),
+    categoryId: idText(raw.categoryId ?? raw.category_id),
+  };
+}
+
+export function toCategory(raw: Record<string, unknown>): Category {
+  return { id: String(raw.id), name: String(raw.name ?? ''), position: Number(raw.position ?? 0) };
 }
 
 export interface ChannelPrefs {

@@ -8,9 +8,9 @@ import { createFakeHost, installFakeSockets, type FakeHostState } from './fakeSo
 export const REALM = 'http://realm.test';
 
 export const CHANNELS: Channel[] = [
-  { id: 5, name: 'general', type: 'basic', position: 0 },
-  { id: 6, name: 'random', type: 'basic', position: 1 },
-  { id: 7, name: 'cinema', type: 'theater', position: 2 },
+  { id: '5', name: 'general', type: 'basic', position: 0 },
+  { id: '6', name: 'random', type: 'basic', position: 1 },
+  { id: '7', name: 'cinema', type: 'theater', position: 2 },
 ];
 
 /** A realm connection over a fake socket, with the channels above and the first one active. */

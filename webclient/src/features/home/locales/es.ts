@@ -17,7 +17,6 @@ const es: HomeTexts = {
     placeholder: 'http://localhost:3000',
     connect: 'Conectar',
     invalid: 'Escribe una dirección completa, como http://localhost:3000.',
-    pending: 'Conectando con {{url}}…',
   },
   features: {
     selfHosted: 'Reinos autoalojados',
