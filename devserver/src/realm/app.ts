@@ -17,12 +17,21 @@ import { registerUploadRoutes, UPLOAD_LIMIT_BYTES } from './routes/uploads.js';
 import { registerEmbedRoutes } from './routes/embeds.js';
 import { registerInviteRoutes } from './routes/invites.js';
 import { registerAdminSettingsRoutes } from './routes/admin-settings.js';
+import { registerModerationRoutes } from './routes/moderation.js';
+import { registerExpressionRoutes } from './routes/expressions.js';
+import { registerWebhookRoutes } from './routes/webhooks.js';
+import { registerInboundWebhookRoute } from './webhooks/inbound.js';
+import { registerBotRoutes } from './routes/bots.js';
+import { ensureEchoBot } from './bots/echo.js';
+import { registerWelcomeRoutes } from './routes/welcome.js';
+import { registerTemplateRoutes } from './routes/templates.js';
 import { registerUnservedRealmRoutes } from './routes/unserved.js';
 import { startScheduledPublisher } from './scheduler.js';
 
 export async function buildRealmApp(ctx: RealmContext, allowedOrigins: () => string[]): Promise<{ app: FastifyInstance; io: SocketServer }> {
   const app = await createHttpApp({ logger: ctx.logger, allowedOrigins });
   await app.register(multipart, { limits: { fileSize: UPLOAD_LIMIT_BYTES, files: 1, fields: 5 } });
+  ensureEchoBot(ctx.db);
   registerServerInfoRoutes(app, ctx);
   registerAuthRoutes(app, ctx);
   registerUserRoutes(app, ctx);
@@ -36,6 +45,13 @@ export async function buildRealmApp(ctx: RealmContext, allowedOrigins: () => str
   registerEmbedRoutes(app, ctx);
   registerInviteRoutes(app, ctx);
   registerAdminSettingsRoutes(app, ctx);
+  registerModerationRoutes(app, ctx);
+  registerExpressionRoutes(app, ctx);
+  registerWebhookRoutes(app, ctx);
+  registerInboundWebhookRoute(app, ctx);
+  registerBotRoutes(app, ctx);
+  registerWelcomeRoutes(app, ctx);
+  registerTemplateRoutes(app, ctx);
   registerUnservedRealmRoutes(app, ctx);
   const io = attachRealmSockets(ctx, app.server, allowedOrigins);
   ctx.io = io;

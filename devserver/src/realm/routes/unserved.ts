@@ -14,7 +14,7 @@ export const NO_MEDIA_CAPABILITY = {
 };
 
 /**
- * Areas the devserver does not serve (media, bots, welcome board, expressions) answer with empty
+ * Areas the devserver does not serve (media) answer with empty
  * results, so a client that asks at start-up settles instead of reporting errors.
  */
 export function registerUnservedRealmRoutes(app: FastifyInstance, ctx: RealmContext) {
@@ -24,9 +24,4 @@ export function registerUnservedRealmRoutes(app: FastifyInstance, ctx: RealmCont
       return answer;
     });
   empty('/api/media/capabilities', { capability: NO_MEDIA_CAPABILITY });
-  empty('/api/bots/commands', { commands: [] });
-  empty('/api/bots/dms', []);
-  empty('/api/welcome/settings', { enabled: false, welcome_board_enabled: false, rules: [], questions: [] });
-  empty('/api/expressions', []);
-  empty('/api/expressions/manifest', { emotes: [], stickers: [] });
 }
