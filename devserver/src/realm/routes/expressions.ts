@@ -2,11 +2,12 @@ import { unlink } from 'node:fs/promises';
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
 import { nowSeconds } from '../../shared/clock.js';
-import { conflict, HttpError, notFound } from '../../shared/http-error.js';
+import { conflict, forbidden, HttpError, notFound } from '../../shared/http-error.js';
 import { idParam, parseInput } from '../../shared/validate.js';
 import { Member, requireMember, requirePermission } from '../access.js';
 import { audit } from '../admin/audit.js';
 import type { RealmContext } from '../context.js';
+import { hasPermission } from '../permissions.js';
 import { countExpressions, deleteExpression, EXPRESSION_TYPES, ExpressionRow, ExpressionType, expressionNameTaken, findExpression, insertExpression, listExpressions } from '../store/expressions.js';
 import { readSettings, RealmSettings } from '../store/settings.js';
 import { uploadPath } from '../store/uploads.js';
@@ -60,6 +61,9 @@ export function registerExpressionRoutes(app: FastifyInstance, ctx: RealmContext
 
   app.post('/api/expressions', async (request, reply) => {
     const member = requireMember(ctx, request);
+    if (!hasPermission(member.base, 'MANAGE_CUSTOM_EMOTES') && !hasPermission(member.base, 'MANAGE_CUSTOM_STICKERS')) {
+      throw forbidden('Missing permission: MANAGE_CUSTOM_EMOTES');
+    }
     const query = request.query as Record<string, unknown> | undefined;
     // The type may come as a query parameter or as a field before the file; either way it is checked
     // (and the right for it) before a byte of the file is stored.
