@@ -115,6 +115,27 @@ describe('realm administration', () => {
     assert.equal((await request(server.realmUrl, 'GET', '/api/moderation/audit-log/retention', { token: admin.token })).body.retention_days, 90);
   });
 
+  test('joins and channel overwrite changes are audited with their targets', async () => {
+    const joined = await registerLocalUser(server, 'joiner');
+    const joins = (await request(server.realmUrl, 'GET', `/api/moderation/audit-log?action_types=MEMBER_JOIN&actor_id=${joined.user.id}`, { token: admin.token })).body;
+    assert.equal(joins.total, 1);
+    const channel = (await request(server.realmUrl, 'POST', '/api/channels', { token: admin.token, body: { name: 'audited' } })).body;
+    const everyone = ((await request(server.realmUrl, 'GET', '/api/roles?all=1', { token: admin.token })).body as any[]).find((role) => role.is_default);
+    const put = (overwrites: unknown[]) => request(server.realmUrl, 'PUT', `/api/channels/${channel.id}/permissions`, { token: admin.token, body: { overwrites } });
+    await put([{ target_type: 'role', target_id: everyone.id, allow: 0, deny: 4 }]);
+    await put([{ target_type: 'role', target_id: everyone.id, allow: 0, deny: 5 }]);
+    await put([{ target_type: 'role', target_id: everyone.id, allow: 0, deny: 5 }]);
+    await put([]);
+    const log = (await request(server.realmUrl, 'GET', '/api/moderation/audit-log?action_types=CHANNEL_OVERWRITE_CREATE,CHANNEL_OVERWRITE_UPDATE,CHANNEL_OVERWRITE_DELETE', { token: admin.token })).body;
+    const mine = log.logs.filter((entry: any) => entry.target_id === String(channel.id)).reverse();
+    assert.deepEqual(mine.map((entry: any) => [entry.action_type, entry.details.before, entry.details.after]), [
+      ['CHANNEL_OVERWRITE_CREATE', null, { allow: 0, deny: 4 }],
+      ['CHANNEL_OVERWRITE_UPDATE', { allow: 0, deny: 4 }, { allow: 0, deny: 5 }],
+      ['CHANNEL_OVERWRITE_DELETE', { allow: 0, deny: 5 }, null],
+    ]);
+    assert.ok(mine.every((entry: any) => entry.details.target === `role:${everyone.id}`));
+  });
+
   test('expressions: uploads count against their type\'s limit; a member without the right is refused', async () => {
     await request(server.realmUrl, 'PUT', '/api/admin/settings', { token: admin.token, body: { maxStickers: 1 } });
     const png = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex');

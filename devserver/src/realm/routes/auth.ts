@@ -13,6 +13,7 @@ import type { RealmContext } from '../context.js';
 import { disconnectUser, notifyPresence } from '../realtime.js';
 import { claimOwnership, hasOwnerSetupToken, matchesOwnerSetupToken } from '../store/owner-setup.js';
 import { redeemInvite } from '../store/invites.js';
+import { audit } from '../admin/audit.js';
 import { setOnboardingCompleted } from '../store/welcome.js';
 import { readSettings } from '../store/settings.js';
 import {
@@ -45,6 +46,7 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
       if (settings.welcomeBoardEnabled) setOnboardingCompleted(ctx.db, userId, false);
       return userId;
     });
+    audit(ctx, 'MEMBER_JOIN', { actorId: id, targetType: 'user', targetId: id });
     return authAnswer(ctx, findUserById(ctx.db, id)!);
   });
 
@@ -103,6 +105,7 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
       if (readSettings(ctx.db).welcomeBoardEnabled) setOnboardingCompleted(ctx.db, newId, false);
       return newId;
     });
+    if (joining) audit(ctx, 'MEMBER_JOIN', { actorId: userId, targetType: 'user', targetId: userId, details: body.inviteCode ? { inviteCode: body.inviteCode } : {} });
     return authAnswer(ctx, findUserById(ctx.db, userId)!);
   });
 
@@ -115,6 +118,7 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
     const member = requireMember(ctx, request);
     if (member.isOwner) throw forbidden('The owner cannot leave the server');
     markLeft(ctx.db, member.user.id, nowSeconds());
+    audit(ctx, 'MEMBER_LEAVE', { actorId: member.user.id, targetType: 'user', targetId: member.user.id });
     disconnectUser(ctx, member.user.id);
     notifyPresence(ctx);
     return { ok: true };

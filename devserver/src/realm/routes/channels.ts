@@ -26,7 +26,7 @@ import { findMessageRow } from '../store/messages.js';
 import { addPin, listPins, removePin } from '../store/pins.js';
 import { assertChangesWithinRights, overwriteListSchema, toOverwrites } from '../overwrite-input.js';
 import { channelView, visibleChannels } from '../views.js';
-import { audit, changesBetween } from '../admin/audit.js';
+import { audit, auditOverwriteChanges, changesBetween } from '../admin/audit.js';
 import { deleteWebhooksOf } from '../store/webhooks.js';
 import { readSettings } from '../store/settings.js';
 
@@ -200,8 +200,10 @@ export function registerChannelRoutes(app: FastifyInstance, ctx: RealmContext) {
     const channel = visibleChannel(ctx, member, id);
     requireChannelPermission(ctx.db, member, channel, 'MANAGE_ROLES');
     const overwrites = toOverwrites(ctx, parseInput(overwriteListSchema, request.body));
-    assertChangesWithinRights(channelPermissions(ctx.db, member, channel), readOverwrites(ctx.db, 'channel', id), overwrites);
+    const before = readOverwrites(ctx.db, 'channel', id);
+    assertChangesWithinRights(channelPermissions(ctx.db, member, channel), before, overwrites);
     replaceOverwrites(ctx.db, 'channel', id, overwrites);
+    auditOverwriteChanges(ctx, member.user.id, 'channel', id, before, readOverwrites(ctx.db, 'channel', id));
     notifyPermissionsChanged(ctx);
     return { overwrites: publicOverwrites(readOverwrites(ctx.db, 'channel', id)) };
   });
