@@ -13,6 +13,8 @@ import type { RealmContext } from '../context.js';
 import { disconnectUser, notifyPresence } from '../realtime.js';
 import { claimOwnership, hasOwnerSetupToken, matchesOwnerSetupToken } from '../store/owner-setup.js';
 import { redeemInvite } from '../store/invites.js';
+import { audit } from '../admin/audit.js';
+import { setOnboardingCompleted } from '../store/welcome.js';
 import { readSettings } from '../store/settings.js';
 import {
   findUserByCentralId,
@@ -40,8 +42,11 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
     const passwordHash = await hashPassword(body.password);
     const id = inTransaction(ctx.db, () => {
       if (findUserByName(ctx.db, body.username)) throw conflict('Username is already taken');
-      return insertUser(ctx.db, { username: body.username, passwordHash, accountType: 'local', createdAt: nowSeconds() });
+      const userId = insertUser(ctx.db, { username: body.username, passwordHash, accountType: 'local', createdAt: nowSeconds() });
+      if (settings.welcomeBoardEnabled) setOnboardingCompleted(ctx.db, userId, false);
+      return userId;
     });
+    audit(ctx, 'MEMBER_JOIN', { actorId: id, targetType: 'user', targetId: id });
     return authAnswer(ctx, findUserById(ctx.db, id)!);
   });
 
@@ -87,7 +92,7 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
       }
       const username = freeUsername(ctx.db, verdict.username, `c${verdict.id}`);
       const displayName = cleanDisplayName(verdict.displayName);
-      return insertUser(ctx.db, {
+      const newId = insertUser(ctx.db, {
         username,
         passwordHash: null,
         accountType: 'central',
@@ -96,7 +101,11 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
         displayName: displayName !== null && impersonatesUser(ctx.db, displayName, null) ? null : displayName,
         createdAt: nowSeconds(),
       });
+      // Newcomers meet the welcome board when the realm has one.
+      if (readSettings(ctx.db).welcomeBoardEnabled) setOnboardingCompleted(ctx.db, newId, false);
+      return newId;
     });
+    if (joining) audit(ctx, 'MEMBER_JOIN', { actorId: userId, targetType: 'user', targetId: userId, details: body.inviteCode ? { inviteCode: body.inviteCode } : {} });
     return authAnswer(ctx, findUserById(ctx.db, userId)!);
   });
 
@@ -109,6 +118,7 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
     const member = requireMember(ctx, request);
     if (member.isOwner) throw forbidden('The owner cannot leave the server');
     markLeft(ctx.db, member.user.id, nowSeconds());
+    audit(ctx, 'MEMBER_LEAVE', { actorId: member.user.id, targetType: 'user', targetId: member.user.id });
     disconnectUser(ctx, member.user.id);
     notifyPresence(ctx);
     return { ok: true };

@@ -3,6 +3,8 @@ import { z } from 'zod';
 import { notFound } from '../../shared/http-error.js';
 import { idParam, parseInput } from '../../shared/validate.js';
 import { categoryPermissions, requireMember, requirePermission } from '../access.js';
+import { audit, auditOverwriteChanges, changesBetween } from '../admin/audit.js';
+import { deleteWebhooksOf } from '../store/webhooks.js';
 import type { RealmContext } from '../context.js';
 import { assertChangesWithinRights, overwriteListSchema, toOverwrites } from '../overwrite-input.js';
 import { broadcastChannelLists, notifyPermissionsChanged } from '../realtime.js';
@@ -38,6 +40,7 @@ export function registerCategoryRoutes(app: FastifyInstance, ctx: RealmContext) 
     requirePermission(member, 'MANAGE_CHANNELS');
     const body = parseInput(createBody, request.body);
     const id = insertCategory(ctx.db, body.name);
+    audit(ctx, 'CATEGORY_CREATE', { actorId: member.user.id, targetType: 'category', targetId: id, details: { name: body.name } });
     broadcastChannelLists(ctx);
     reply.status(201);
     return findCategory(ctx.db, id);
@@ -50,6 +53,7 @@ export function registerCategoryRoutes(app: FastifyInstance, ctx: RealmContext) 
     const category = existingCategory(ctx, id);
     const body = parseInput(updateBody, request.body);
     updateCategory(ctx.db, id, body.name ?? category.name, body.position ?? category.position);
+    audit(ctx, 'CATEGORY_UPDATE', { actorId: member.user.id, targetType: 'category', targetId: id, details: { changes: changesBetween({ ...category }, { ...findCategory(ctx.db, id) }) } });
     broadcastChannelLists(ctx);
     return findCategory(ctx.db, id);
   });
@@ -58,8 +62,10 @@ export function registerCategoryRoutes(app: FastifyInstance, ctx: RealmContext) 
     const member = requireMember(ctx, request);
     requirePermission(member, 'MANAGE_CHANNELS');
     const { id } = parseInput(idParam, request.params);
-    existingCategory(ctx, id);
+    const category = existingCategory(ctx, id);
     deleteCategory(ctx.db, id);
+    deleteWebhooksOf(ctx.db, 'category', id);
+    audit(ctx, 'CATEGORY_DELETE', { actorId: member.user.id, targetType: 'category', targetId: id, details: { name: category.name } });
     broadcastChannelLists(ctx);
     return { ok: true };
   });
@@ -78,8 +84,10 @@ export function registerCategoryRoutes(app: FastifyInstance, ctx: RealmContext) 
     const { id } = parseInput(idParam, request.params);
     existingCategory(ctx, id);
     const overwrites = toOverwrites(ctx, parseInput(overwriteListSchema, request.body));
-    assertChangesWithinRights(categoryPermissions(ctx.db, member, id), readOverwrites(ctx.db, 'category', id), overwrites);
+    const before = readOverwrites(ctx.db, 'category', id);
+    assertChangesWithinRights(categoryPermissions(ctx.db, member, id), before, overwrites);
     replaceOverwrites(ctx.db, 'category', id, overwrites);
+    auditOverwriteChanges(ctx, member.user.id, 'category', id, before, readOverwrites(ctx.db, 'category', id));
     notifyPermissionsChanged(ctx);
     return { overwrites: publicOverwrites(readOverwrites(ctx.db, 'category', id)) };
   });

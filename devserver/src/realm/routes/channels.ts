@@ -26,6 +26,9 @@ import { findMessageRow } from '../store/messages.js';
 import { addPin, listPins, removePin } from '../store/pins.js';
 import { assertChangesWithinRights, overwriteListSchema, toOverwrites } from '../overwrite-input.js';
 import { channelView, visibleChannels } from '../views.js';
+import { audit, auditOverwriteChanges, changesBetween } from '../admin/audit.js';
+import { deleteWebhooksOf } from '../store/webhooks.js';
+import { readSettings } from '../store/settings.js';
 
 const optionalCategory = z.union([z.coerce.number().int().positive(), z.null()]).optional();
 const createBody = z.object({
@@ -96,7 +99,10 @@ export function registerChannelRoutes(app: FastifyInstance, ctx: RealmContext) {
       categoryId,
       settings: JSON.stringify({ allowDisplayName: body.allowDisplayName ?? true }),
       createdAt: nowSeconds(),
+      // New text channels start with the realm's default slow mode; each channel may change its own.
+      slowmode: body.type === 'voice' ? 0 : readSettings(ctx.db).defaultSlowmode,
     });
+    audit(ctx, 'CHANNEL_CREATE', { actorId: member.user.id, targetType: 'channel', targetId: id, details: { name: body.name, type: body.type } });
     broadcastChannelLists(ctx);
     reply.status(201);
     return channelView(ctx.db, member, findChannel(ctx.db, id)!);
@@ -120,6 +126,8 @@ export function registerChannelRoutes(app: FastifyInstance, ctx: RealmContext) {
       slowmode: body.slowmode ?? channel.slowmode,
       settings: body.allowDisplayName !== undefined ? mergeSettings(channel, { allowDisplayName: body.allowDisplayName }) : channel.settings,
     });
+    const updated = findChannel(ctx.db, id)!;
+    audit(ctx, 'CHANNEL_UPDATE', { actorId: member.user.id, targetType: 'channel', targetId: id, details: { changes: changesBetween({ ...channel }, { ...updated }) } });
     broadcastChannelLists(ctx);
     return channelView(ctx.db, member, findChannel(ctx.db, id)!);
   });
@@ -127,8 +135,11 @@ export function registerChannelRoutes(app: FastifyInstance, ctx: RealmContext) {
   app.delete('/api/channels/:id', async (request) => {
     const member = requireMember(ctx, request);
     const { id } = parseInput(idParam, request.params);
-    requireChannelPermission(ctx.db, member, visibleChannel(ctx, member, id), 'MANAGE_CHANNELS');
+    const channel = visibleChannel(ctx, member, id);
+    requireChannelPermission(ctx.db, member, channel, 'MANAGE_CHANNELS');
     deleteChannel(ctx.db, id);
+    deleteWebhooksOf(ctx.db, 'channel', id);
+    audit(ctx, 'CHANNEL_DELETE', { actorId: member.user.id, targetType: 'channel', targetId: id, details: { name: channel.name } });
     broadcastChannelLists(ctx);
     return { ok: true };
   });
@@ -189,8 +200,10 @@ export function registerChannelRoutes(app: FastifyInstance, ctx: RealmContext) {
     const channel = visibleChannel(ctx, member, id);
     requireChannelPermission(ctx.db, member, channel, 'MANAGE_ROLES');
     const overwrites = toOverwrites(ctx, parseInput(overwriteListSchema, request.body));
-    assertChangesWithinRights(channelPermissions(ctx.db, member, channel), readOverwrites(ctx.db, 'channel', id), overwrites);
+    const before = readOverwrites(ctx.db, 'channel', id);
+    assertChangesWithinRights(channelPermissions(ctx.db, member, channel), before, overwrites);
     replaceOverwrites(ctx.db, 'channel', id, overwrites);
+    auditOverwriteChanges(ctx, member.user.id, 'channel', id, before, readOverwrites(ctx.db, 'channel', id));
     notifyPermissionsChanged(ctx);
     return { overwrites: publicOverwrites(readOverwrites(ctx.db, 'channel', id)) };
   });

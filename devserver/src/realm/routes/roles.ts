@@ -4,6 +4,7 @@ import { nowSeconds } from '../../shared/clock.js';
 import { badRequest, forbidden, notFound } from '../../shared/http-error.js';
 import { idParam, parseInput } from '../../shared/validate.js';
 import { Member, requireMember, requirePermission } from '../access.js';
+import { audit, changesBetween } from '../admin/audit.js';
 import type { RealmContext } from '../context.js';
 import { assertCarriesOnlyHeldRights, assertOutranks, assertRoleBelow, topPosition } from '../hierarchy.js';
 import { fromNumber, hasPermission, toNumber } from '../permissions.js';
@@ -113,6 +114,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
       style_type: body.style_type ?? 'solid',
       style_colors: body.style_colors ? JSON.stringify(body.style_colors) : null,
     });
+    audit(ctx, 'ROLE_CREATE', { actorId: member.user.id, targetType: 'role', targetId: id, details: { name: body.name } });
     notifyPermissionsChanged(ctx);
     reply.status(201);
     return publicRole(findRole(ctx.db, id)!);
@@ -140,6 +142,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
       style_type: body.style_type ?? role.style_type,
       style_colors: body.style_colors !== undefined ? (body.style_colors ? JSON.stringify(body.style_colors) : null) : role.style_colors,
     });
+    audit(ctx, 'ROLE_UPDATE', { actorId: member.user.id, targetType: 'role', targetId: id, details: { changes: changesBetween(publicRole(role), publicRole(findRole(ctx.db, id)!)) } });
     notifyPermissionsChanged(ctx);
     return publicRole(findRole(ctx.db, id)!);
   });
@@ -152,6 +155,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     if (role.is_default) throw badRequest('The default role cannot be deleted');
     assertRoleBelow(ctx.db, member, role);
     deleteRole(ctx.db, id);
+    audit(ctx, 'ROLE_DELETE', { actorId: member.user.id, targetType: 'role', targetId: id, details: { name: role.name } });
     notifyPermissionsChanged(ctx);
     return { ok: true };
   });
@@ -186,6 +190,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
       assertCarriesOnlyHeldRights(member, role);
     }
     setRolesOf(ctx.db, id, wanted);
+    audit(ctx, 'MEMBER_ROLES_UPDATE', { actorId: member.user.id, targetType: 'user', targetId: id, details: { before: [...current], after: [...wanted] } });
     notifyPermissionsChanged(ctx);
     return { ok: true, roleIds: [...wanted] };
   });
@@ -194,10 +199,11 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const member = requireMember(ctx, request);
     requirePermission(member, 'KICK_MEMBER');
     const { id } = parseInput(idParam, request.params);
-    parseInput(moderationBody, request.body ?? {});
+    const { reason } = parseInput(moderationBody, request.body ?? {});
     const user = targetMember(ctx, member, id);
     assertOutranks(ctx.db, member, user);
     markKicked(ctx.db, user.id, nowSeconds());
+    audit(ctx, 'MEMBER_KICK', { actorId: member.user.id, targetType: 'user', targetId: user.id, details: { reason: reason || null } });
     disconnectUser(ctx, user.id, 'You were kicked from this server.');
     notifyPresence(ctx);
     return { ok: true };
@@ -207,10 +213,11 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const member = requireMember(ctx, request);
     requirePermission(member, 'BAN_MEMBER');
     const { id } = parseInput(idParam, request.params);
-    parseInput(moderationBody, request.body ?? {});
+    const { reason } = parseInput(moderationBody, request.body ?? {});
     const user = targetMember(ctx, member, id);
     assertOutranks(ctx.db, member, user);
     markBanned(ctx.db, user.id, nowSeconds());
+    audit(ctx, 'MEMBER_BAN', { actorId: member.user.id, targetType: 'user', targetId: user.id, details: { reason: reason || null } });
     disconnectUser(ctx, user.id, 'You were removed from this server.');
     notifyPresence(ctx);
     return { ok: true };
@@ -229,11 +236,13 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
 
   // The ban is lifted; the user is not a member again until they sign in or join anew.
   app.post('/api/admin/users/:id/unban', async (request) => {
-    requirePermission(requireMember(ctx, request), 'BAN_MEMBER');
+    const member = requireMember(ctx, request);
+    requirePermission(member, 'BAN_MEMBER');
     const { id } = parseInput(idParam, request.params);
     const user = findUserById(ctx.db, id);
     if (!user?.banned) throw notFound('User is not banned');
     markUnbanned(ctx.db, user.id);
+    audit(ctx, 'MEMBER_UNBAN', { actorId: member.user.id, targetType: 'user', targetId: user.id });
     return { ok: true };
   });
 }

@@ -10,6 +10,7 @@ import { findChannel } from '../store/channels.js';
 import { findThread } from '../store/threads.js';
 import { onEvent, SocketRefusal } from './handler.js';
 import { registerMessageEvents } from './messages.js';
+import { registerBotEvents } from './bots.js';
 import { createSocketRateLimits, limitSocketEvents } from './rate-limits.js';
 import { issueMediaToken, mediaCapability } from '../routes/media.js';
 
@@ -88,6 +89,7 @@ export function attachRealmSockets(ctx: RealmContext, server: HttpServer, allowe
     socket.join(`user:${socket.data.userId}`);
     registerRoomEvents(ctx, socket);
     registerMessageEvents(ctx, socket);
+    registerBotEvents(ctx, socket);
     notifyPresence(ctx);
     socket.on('disconnect', () => notifyPresence(ctx));
   });

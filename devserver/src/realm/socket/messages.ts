@@ -26,6 +26,8 @@ import {
 import { findThread, touchThread } from '../store/threads.js';
 import { findUploadByUrl } from '../store/uploads.js';
 import { onEvent, SocketRefusal } from './handler.js';
+import { FILTERED_MESSAGE, findBannedWord } from '../admin/word-filter.js';
+import { readSettings } from '../store/settings.js';
 
 const id = z.coerce.number().int().positive();
 const sendSchema = z.object({
@@ -84,6 +86,11 @@ function announce(ctx: RealmContext, row: MessageRow, event: string, payload: un
   else ctx.io?.to(`user:${row.user_id}`).emit(event, payload);
 }
 
+/** The realm's word filter applies to everyone's text, whatever their rights. */
+function checkWordFilter(ctx: RealmContext, content: string): void {
+  if (content && findBannedWord(content, readSettings(ctx.db).bannedWords) !== null) refuse(FILTERED_MESSAGE);
+}
+
 function checkSlowmode(ctx: RealmContext, member: Member, channel: ChannelRow, now: number): void {
   if (channel.slowmode <= 0 || hasPermission(channelPermissions(ctx.db, member, channel), 'BYPASS_SLOWMODE')) return;
   const last = lastPostAt(ctx.db, channel.id, member.user.id);
@@ -119,6 +126,7 @@ export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
     const attachments = ownAttachments(ctx, member, payload.attachments);
     const content = payload.content.trim();
     if (!content && attachments.length === 0) refuse('Message is empty');
+    checkWordFilter(ctx, content);
     if (payload.replyToId) {
       const replied = findMessageRow(ctx.db, payload.replyToId);
       if (!replied || replied.channel_id !== channel.id || !replied.published) refuse('Replied message not found');
@@ -152,6 +160,7 @@ export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
   onEvent(ctx, socket, 'message:edit', editSchema, (payload, member) => {
     const { row } = visibleMessage(ctx, member, payload.messageId);
     if (row.user_id !== member.user.id) refuse('You can only edit your own messages');
+    checkWordFilter(ctx, payload.content);
     editMessageContent(ctx.db, row.id, payload.content);
     const update = { messageId: row.id, channelId: row.channel_id, threadId: row.thread_id, content: payload.content, embeds_enabled: row.embeds_enabled };
     announce(ctx, row, 'message:edited', update);

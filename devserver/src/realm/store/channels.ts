@@ -111,14 +111,15 @@ export interface NewChannel {
   categoryId: number | null;
   settings: string;
   createdAt: number;
+  slowmode?: number;
 }
 
 /** Adds a channel after the last one; returns its id. */
 export function insertChannel(db: Db, channel: NewChannel): number {
   const position = (db.prepare('SELECT COALESCE(MAX(position), -1) + 1 AS next FROM channels').get() as { next: number }).next;
   const result = db
-    .prepare('INSERT INTO channels (name, description, type, category_id, position, settings, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)')
-    .run(channel.name, channel.description, channel.type, channel.categoryId, position, channel.settings, channel.createdAt);
+    .prepare('INSERT INTO channels (name, description, type, category_id, position, settings, slowmode, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)')
+    .run(channel.name, channel.description, channel.type, channel.categoryId, position, channel.settings, channel.slowmode ?? 0, channel.createdAt);
   return Number(result.lastInsertRowid);
 }
 

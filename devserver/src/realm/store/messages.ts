@@ -25,6 +25,8 @@ export interface MessageRow {
   created_at: number;
   scheduled_at: number | null;
   published: number;
+  webhook_id: number | null;
+  author_name: string | null;
 }
 
 interface JoinedRow extends MessageRow {
@@ -53,13 +55,16 @@ export interface NewMessage {
   createdAt: number;
   /** Unix seconds; the message stays hidden from others until then. */
   scheduledAt?: number | null;
+  /** Posts of a webhook carry its id and show its name instead of the member who made it. */
+  webhookId?: number | null;
+  authorName?: string | null;
 }
 
 export function insertMessage(db: Db, message: NewMessage): number {
   const result = db
     .prepare(
-      `INSERT INTO messages (channel_id, thread_id, user_id, content, attachments, reply_to, nsfw_tags, voice_expires_at, client_nonce, message_type, created_at, scheduled_at, published)
-       VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+      `INSERT INTO messages (channel_id, thread_id, user_id, content, attachments, reply_to, nsfw_tags, voice_expires_at, client_nonce, message_type, created_at, scheduled_at, published, webhook_id, author_name)
+       VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
     )
     .run(
       message.channelId,
@@ -75,6 +80,8 @@ export function insertMessage(db: Db, message: NewMessage): number {
       message.createdAt,
       message.scheduledAt ?? null,
       message.scheduledAt ? 0 : 1,
+      message.webhookId ?? null,
+      message.authorName ?? null,
     );
   return Number(result.lastInsertRowid);
 }
@@ -109,12 +116,13 @@ function toJson(db: Db, row: JoinedRow) {
     channel_id: row.channel_id,
     thread_id: row.thread_id,
     user_id: row.user_id,
-    username: row.username,
-    display_name: row.display_name,
-    avatar: row.avatar,
-    verified: row.account_type === 'central' ? 1 : 0,
-    is_owner: row.is_owner,
-    is_bot: 0,
+    username: row.webhook_id !== null ? row.author_name ?? 'Webhook' : row.username,
+    display_name: row.webhook_id !== null ? row.author_name : row.display_name,
+    avatar: row.webhook_id !== null ? null : row.avatar,
+    verified: row.webhook_id === null && row.account_type === 'central' ? 1 : 0,
+    is_owner: row.webhook_id !== null ? 0 : row.is_owner,
+    is_bot: row.webhook_id !== null ? 1 : 0,
+    webhook_id: row.webhook_id,
     content: row.content,
     edited: row.edited,
     embeds_enabled: row.embeds_enabled,

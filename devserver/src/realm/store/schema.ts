@@ -175,4 +175,97 @@ export const realmMigrations: Migration[] = [
         SELECT channel_id, user_id, MAX(created_at) FROM messages GROUP BY channel_id, user_id;
     `);
   },
+  (db) => {
+    // Administration: the audit log, invites bound to a channel, the realm's own emotes and
+    // stickers, bots with their consents and private messages, webhooks and the welcome board.
+    db.exec(`
+      CREATE TABLE audit_log (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        action_type TEXT NOT NULL,
+        moderator_id INTEGER,
+        target_type TEXT,
+        target_id TEXT,
+        details TEXT NOT NULL DEFAULT '{}',
+        created_at INTEGER NOT NULL
+      );
+      CREATE INDEX audit_log_by_time ON audit_log (created_at, id);
+      ALTER TABLE invites ADD COLUMN channel_id INTEGER REFERENCES channels(id) ON DELETE SET NULL;
+      CREATE TABLE expressions (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        type TEXT NOT NULL CHECK (type IN ('emotes', 'anim-emotes', 'stickers', 'anim-stickers')),
+        name TEXT NOT NULL,
+        file_url TEXT NOT NULL,
+        created_by INTEGER NOT NULL REFERENCES users(id),
+        created_at INTEGER NOT NULL,
+        UNIQUE (type, name)
+      );
+      CREATE TABLE bots (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        username TEXT NOT NULL UNIQUE COLLATE NOCASE,
+        display_name TEXT,
+        bio TEXT,
+        avatar TEXT,
+        banner TEXT,
+        kind TEXT NOT NULL DEFAULT 'custom',
+        plugin_status TEXT,
+        enabled INTEGER NOT NULL DEFAULT 1,
+        requested_scopes TEXT NOT NULL DEFAULT '["interactions"]',
+        token_hash TEXT,
+        created_at INTEGER NOT NULL
+      );
+      CREATE TABLE bot_consents (
+        bot_id INTEGER NOT NULL REFERENCES bots(id) ON DELETE CASCADE,
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        decision TEXT NOT NULL CHECK (decision IN ('allowed', 'denied')),
+        scopes TEXT NOT NULL DEFAULT '{}',
+        updated_at INTEGER NOT NULL,
+        PRIMARY KEY (bot_id, user_id)
+      );
+      CREATE TABLE bot_dm_messages (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        bot_id INTEGER NOT NULL REFERENCES bots(id) ON DELETE CASCADE,
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        sender TEXT NOT NULL CHECK (sender IN ('user', 'bot')),
+        content TEXT NOT NULL,
+        read INTEGER NOT NULL DEFAULT 0,
+        created_at INTEGER NOT NULL
+      );
+      CREATE INDEX bot_dm_by_user ON bot_dm_messages (user_id, bot_id, id);
+      CREATE TABLE webhooks (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        scope_type TEXT NOT NULL CHECK (scope_type IN ('channel', 'category')),
+        scope_id INTEGER NOT NULL,
+        name TEXT NOT NULL,
+        auth_mode TEXT NOT NULL CHECK (auth_mode IN ('simple', 'secured')),
+        enabled INTEGER NOT NULL DEFAULT 1,
+        inbound_enabled INTEGER NOT NULL DEFAULT 1,
+        outbound_enabled INTEGER NOT NULL DEFAULT 0,
+        callback_url TEXT,
+        ip_lock_enabled INTEGER NOT NULL DEFAULT 0,
+        locked_ip TEXT,
+        action_flags TEXT NOT NULL DEFAULT '{}',
+        secret TEXT NOT NULL,
+        created_by INTEGER NOT NULL REFERENCES users(id),
+        created_at INTEGER NOT NULL
+      );
+      CREATE TABLE welcome_questions (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        question TEXT NOT NULL,
+        allow_multiple INTEGER NOT NULL DEFAULT 0,
+        required INTEGER NOT NULL DEFAULT 0,
+        position INTEGER NOT NULL DEFAULT 0
+      );
+      CREATE TABLE welcome_answers (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        question_id INTEGER NOT NULL REFERENCES welcome_questions(id) ON DELETE CASCADE,
+        text TEXT NOT NULL,
+        emoji TEXT,
+        role_ids TEXT NOT NULL DEFAULT '[]',
+        channel_ids TEXT NOT NULL DEFAULT '[]',
+        position INTEGER NOT NULL DEFAULT 0
+      );
+      ALTER TABLE messages ADD COLUMN webhook_id INTEGER;
+      ALTER TABLE messages ADD COLUMN author_name TEXT;
+    `);
+  },
 ];

@@ -12,6 +12,21 @@ export interface RealmSettings {
   avatarMaxMb: number;
   maxPins: number;
   welcomeBoardEnabled: boolean;
+  theaterUploadMaxMb: number;
+  theaterUploadHardMaxMb: number;
+  maxEmotes: number;
+  maxAnimatedEmotes: number;
+  maxStickers: number;
+  maxAnimatedStickers: number;
+  mediaRemoveLimits: boolean;
+  bannedWords: string[];
+  defaultSlowmode: number;
+  timeoutDefaults: Record<string, unknown>;
+  auditRetentionDays: number | null;
+  welcomeBoardBg: string | null;
+  rulesMode: 'structured' | 'markdown';
+  rulesMarkdown: string;
+  rules: { id: string; content: string; position: number }[];
 }
 
 export const DEFAULT_SETTINGS: RealmSettings = {
@@ -26,6 +41,21 @@ export const DEFAULT_SETTINGS: RealmSettings = {
   avatarMaxMb: 10,
   maxPins: 300,
   welcomeBoardEnabled: false,
+  theaterUploadMaxMb: 2048,
+  theaterUploadHardMaxMb: 10240,
+  maxEmotes: 100,
+  maxAnimatedEmotes: 50,
+  maxStickers: 100,
+  maxAnimatedStickers: 50,
+  mediaRemoveLimits: false,
+  bannedWords: [],
+  defaultSlowmode: 0,
+  timeoutDefaults: {},
+  auditRetentionDays: null,
+  welcomeBoardBg: null,
+  rulesMode: 'structured',
+  rulesMarkdown: '',
+  rules: [],
 };
 
 export function readSettings(db: Db): RealmSettings {
