@@ -52,7 +52,13 @@ gboolean on_signal(gpointer data) {
     }
     run->interrupted = true;
     say(*run, "EOS on shutdown enabled -- Forcing EOS on the pipeline");
-    gst_element_send_event(run->pipeline, gst_event_new_eos());
+    // A live source may hold the caller until its streaming thread moves;
+    // the main loop must keep running to enforce the wait's bound.
+    GstElement* pipeline = GST_ELEMENT(gst_object_ref(run->pipeline));
+    std::thread([pipeline] {
+        gst_element_send_event(pipeline, gst_event_new_eos());
+        gst_object_unref(pipeline);
+    }).detach();
     g_timeout_add(kEosWaitMs, give_up_waiting, run);
     return G_SOURCE_CONTINUE;
 }

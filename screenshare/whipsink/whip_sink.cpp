@@ -58,6 +58,10 @@ struct Session {
     int pads_ended = 0;
     bool stopping = false;
     bool gathered = false;
+    // Media passes only once the connection is up; until then a buffer
+    // would block its streaming thread inside webrtcbin, and with it the
+    // end of stream that a stop sends.
+    bool connected = false;
     GstWebRTCICEConnectionState ice = GST_WEBRTC_ICE_CONNECTION_STATE_NEW;
     std::string resource;
     bool eos_posted = false;
@@ -105,23 +109,32 @@ void post_eos_once(WrenholdWhipSink* self) {
     gst_element_post_message(GST_ELEMENT(self), gst_message_new_eos(GST_OBJECT(self)));
 }
 
-// Waits for a webrtcbin promise; null on no reply.
-GstStructure* await_promise(GstPromise* promise) {
-    if (gst_promise_wait(promise) != GST_PROMISE_RESULT_REPLIED) return nullptr;
-    const GstStructure* reply = gst_promise_get_reply(promise);
-    return reply ? gst_structure_copy(reply) : nullptr;
+// A webrtcbin promise's outcome: whether it was answered, and its reply
+// structure (none for a description that was simply accepted).
+struct PromiseReply {
+    bool replied = false;
+    GstStructure* reply = nullptr;
+    ~PromiseReply() {
+        if (reply) gst_structure_free(reply);
+    }
+};
+
+void await_promise(GstPromise* promise, PromiseReply& out) {
+    out.replied = gst_promise_wait(promise) == GST_PROMISE_RESULT_REPLIED;
+    const GstStructure* reply = out.replied ? gst_promise_get_reply(promise) : nullptr;
+    out.reply = reply ? gst_structure_copy(reply) : nullptr;
+    gst_promise_unref(promise);
 }
 
-std::string promise_error(const GstStructure* reply) {
-    if (!reply) return "no reply";
+// Empty when the promise was answered without an error.
+std::string promise_error(const PromiseReply& out) {
+    if (!out.replied) return "no reply";
+    if (!out.reply || !gst_structure_has_field(out.reply, "error")) return "";
     GError* error = nullptr;
-    if (gst_structure_has_field(reply, "error")) {
-        gst_structure_get(reply, "error", G_TYPE_ERROR, &error, nullptr);
-        std::string text = error ? error->message : "unknown";
-        if (error) g_error_free(error);
-        return text;
-    }
-    return "";
+    gst_structure_get(out.reply, "error", G_TYPE_ERROR, &error, nullptr);
+    std::string text = error ? error->message : "unknown";
+    if (error) g_error_free(error);
+    return text;
 }
 
 void restrict_ice_to(WrenholdWhipSink* self, const std::string& address) {
@@ -182,6 +195,8 @@ std::string local_offer(WrenholdWhipSink* self) {
     return sdp;
 }
 
+void request_key_frames(WrenholdWhipSink* self);
+
 // The whole exchange, under one deadline: offer, gathering, POST, answer and
 // ICE connection. Returns the failure text, or empty on success or stop.
 std::string publish(WrenholdWhipSink* self, WhipHttp& http, Clock::time_point deadline) {
@@ -193,26 +208,30 @@ std::string publish(WrenholdWhipSink* self, WhipHttp& http, Clock::time_point de
         return interrupted(s) ? "" : timed_out();
     }
 
-    GstPromise* promise = gst_promise_new();
-    g_signal_emit_by_name(self->webrtc, "create-offer", nullptr, promise);
-    GstStructure* reply = await_promise(promise);
-    gst_promise_unref(promise);
     GstWebRTCSessionDescription* offer = nullptr;
-    if (reply) gst_structure_get(reply, "offer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &offer, nullptr);
-    if (!offer) {
-        std::string why = promise_error(reply);
-        if (reply) gst_structure_free(reply);
-        return "could not create the WebRTC offer: " + why;
+    {
+        PromiseReply created;
+        GstPromise* promise = gst_promise_new();
+        g_signal_emit_by_name(self->webrtc, "create-offer", nullptr, promise);
+        await_promise(promise, created);
+        if (created.reply) {
+            gst_structure_get(created.reply, "offer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &offer, nullptr);
+        }
+        if (!offer) {
+            auto why = promise_error(created);
+            return "could not create the WebRTC offer: " + (why.empty() ? std::string("no offer") : why);
+        }
     }
-    gst_structure_free(reply);
-    promise = gst_promise_new();
-    g_signal_emit_by_name(self->webrtc, "set-local-description", offer, promise);
-    reply = await_promise(promise);
-    gst_promise_unref(promise);
-    gst_webrtc_session_description_free(offer);
-    auto problem = promise_error(reply);
-    if (reply) gst_structure_free(reply);
-    if (!problem.empty()) return "could not set the WebRTC offer: " + problem;
+    {
+        PromiseReply set;
+        GstPromise* promise = gst_promise_new();
+        g_signal_emit_by_name(self->webrtc, "set-local-description", offer, promise);
+        gst_webrtc_session_description_free(offer);
+        await_promise(promise, set);
+        if (auto problem = promise_error(set); !problem.empty()) {
+            return "could not set the WebRTC offer: " + problem;
+        }
+    }
 
     // No trickle: the offer goes out with every candidate in it.
     if (!wait_for(s, deadline, [&] { return s.gathered; })) {
@@ -252,14 +271,16 @@ std::string publish(WrenholdWhipSink* self, WhipHttp& http, Clock::time_point de
     apply_ice_servers(self, *result.answer);
     GstWebRTCSessionDescription* answer =
         gst_webrtc_session_description_new(GST_WEBRTC_SDP_TYPE_ANSWER, answer_sdp);
-    promise = gst_promise_new();
-    g_signal_emit_by_name(self->webrtc, "set-remote-description", answer, promise);
-    reply = await_promise(promise);
-    gst_promise_unref(promise);
-    gst_webrtc_session_description_free(answer);
-    problem = promise_error(reply);
-    if (reply) gst_structure_free(reply);
-    if (!problem.empty()) return "the WHIP endpoint answered with an unusable SDP answer: " + problem;
+    {
+        PromiseReply set;
+        GstPromise* promise = gst_promise_new();
+        g_signal_emit_by_name(self->webrtc, "set-remote-description", answer, promise);
+        gst_webrtc_session_description_free(answer);
+        await_promise(promise, set);
+        if (auto problem = promise_error(set); !problem.empty()) {
+            return "the WHIP endpoint answered with an unusable SDP answer: " + problem;
+        }
+    }
 
     const auto settled = [&] {
         return s.ice == GST_WEBRTC_ICE_CONNECTION_STATE_CONNECTED ||
@@ -269,8 +290,13 @@ std::string publish(WrenholdWhipSink* self, WhipHttp& http, Clock::time_point de
     if (!wait_for(s, deadline, settled)) {
         return interrupted(s) ? "" : timed_out();
     }
-    std::lock_guard lock(s.mutex);
-    if (s.ice == GST_WEBRTC_ICE_CONNECTION_STATE_FAILED) return "ICE connection failed";
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.ice == GST_WEBRTC_ICE_CONNECTION_STATE_FAILED) return "ICE connection failed";
+        s.connected = true;
+    }
+    GST_INFO_OBJECT(self, "connected; media flows");
+    request_key_frames(self);
     return "";
 }
 
@@ -320,6 +346,7 @@ void start_session(WrenholdWhipSink* self) {
     std::lock_guard lock(s.mutex);
     s.stopping = false;
     s.gathered = false;
+    s.connected = false;
     s.pads_flowing = 0;
     s.pads_ended = 0;
     s.eos_posted = false;
@@ -366,15 +393,33 @@ void on_connection_state(GstElement* webrtc, GParamSpec*, WrenholdWhipSink* self
 
 GstPadProbeReturn on_data(GstPad* pad, GstPadProbeInfo*, gpointer user_data) {
     auto* self = WRENHOLD_WHIP_SINK(user_data);
+    Session& s = *self->session;
     if (!g_object_get_data(G_OBJECT(pad), "whip-flowing")) {
         g_object_set_data(G_OBJECT(pad), "whip-flowing", GINT_TO_POINTER(1));
         {
-            std::lock_guard lock(self->session->mutex);
-            ++self->session->pads_flowing;
+            std::lock_guard lock(s.mutex);
+            ++s.pads_flowing;
         }
-        self->session->wake.notify_all();
+        s.wake.notify_all();
     }
-    return GST_PAD_PROBE_OK;
+    std::lock_guard lock(s.mutex);
+    return s.connected ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
+}
+
+// Frames dropped before the connection leave the receiver waiting for the
+// next key frame; ask the encoders for one now.
+void request_key_frames(WrenholdWhipSink* self) {
+    GstIterator* pads = gst_element_iterate_sink_pads(GST_ELEMENT(self));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(pads, &item) == GST_ITERATOR_OK) {
+        auto* pad = GST_PAD(g_value_get_object(&item));
+        GstStructure* request =
+            gst_structure_new("GstForceKeyUnit", "all-headers", G_TYPE_BOOLEAN, TRUE, nullptr);
+        gst_pad_push_event(pad, gst_event_new_custom(GST_EVENT_CUSTOM_UPSTREAM, request));
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(pads);
 }
 
 // EOS stops at the ghost pad: the element ends only after the teardown.
