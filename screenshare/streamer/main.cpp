@@ -87,6 +87,11 @@ gboolean on_message(GstBus*, GstMessage* message, gpointer data) {
             g_main_loop_quit(run->loop);
             break;
         }
+        case GST_MESSAGE_ELEMENT:
+            if (gst_message_has_name(message, "whip-resource-created")) {
+                say(*run, "WHIP resource created (201 Created)");
+            }
+            break;
         case GST_MESSAGE_EOS:
             say(*run, "Got EOS from element \"pipeline\".");
             g_main_loop_quit(run->loop);

@@ -208,6 +208,7 @@ std::string publish(WrenholdWhipSink* self, WhipHttp& http, Clock::time_point de
         return interrupted(s) ? "" : timed_out();
     }
 
+    GST_INFO_OBJECT(self, "every stream has data; creating the offer");
     GstWebRTCSessionDescription* offer = nullptr;
     {
         PromiseReply created;
@@ -233,6 +234,7 @@ std::string publish(WrenholdWhipSink* self, WhipHttp& http, Clock::time_point de
         }
     }
 
+    GST_INFO_OBJECT(self, "offer set; gathering candidates");
     // No trickle: the offer goes out with every candidate in it.
     if (!wait_for(s, deadline, [&] { return s.gathered; })) {
         return interrupted(s) ? "" : timed_out();
@@ -268,6 +270,10 @@ std::string publish(WrenholdWhipSink* self, WhipHttp& http, Clock::time_point de
         s.resource = result.answer->resource_url;
     }
     GST_INFO_OBJECT(self, "WHIP resource created (201 Created)");
+    // Launchers print it: the shell's status reader shows this step to the page.
+    gst_element_post_message(
+        GST_ELEMENT(self),
+        gst_message_new_element(GST_OBJECT(self), gst_structure_new_empty("whip-resource-created")));
     apply_ice_servers(self, *result.answer);
     GstWebRTCSessionDescription* answer =
         gst_webrtc_session_description_new(GST_WEBRTC_SDP_TYPE_ANSWER, answer_sdp);
