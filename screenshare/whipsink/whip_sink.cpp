@@ -492,9 +492,22 @@ void release_pad(GstElement* element, GstPad* pad) {
     }
 }
 
+// webrtcbin's DTLS certificate is generated once per process, on the first
+// offer, and an RSA key takes from a fraction of a second to seconds on a
+// busy machine: generate it while the sources and encoders start instead.
+void warm_dtls_certificate() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::thread([] {
+            if (GstElement* dtls = gst_element_factory_make("dtlsdec", nullptr)) gst_object_unref(dtls);
+        }).detach();
+    });
+}
+
 GstStateChangeReturn change_state(GstElement* element, GstStateChange transition) {
     auto* self = WRENHOLD_WHIP_SINK(element);
     if (transition == GST_STATE_CHANGE_NULL_TO_READY) {
+        warm_dtls_certificate();
         const auto address = property_or_environment(self->ice_local_address, kLocalAddressVariable);
         if (!address.empty()) restrict_ice_to(self, address);
     }
