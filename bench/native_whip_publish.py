@@ -71,7 +71,7 @@ def main():
         started.append(start_pulseaudio(env))
         receiver = Receiver(os.path.join(bin_dir, "whip-receiver"), lifetime=600)
         host = Host(os.path.join(bin_dir, "wrenhold-host"), env, work)
-        support = host.call("native_whip_publisher_support", {"opts": {"forceRefresh": True}}, timeout=60)
+        support = host.call("native_whip_publisher_support", {"opts": {"forceRefresh": True}}, timeout=180)
         assert support["ok"], support
 
         first_frames = []
@@ -82,7 +82,11 @@ def main():
             assert reply["ok"], reply
             receiver.wait(lambda l, seen=seen: l["event"] == "first-frame" and
                           len(receiver.events("first-frame")) > seen, timeout=20)
-            first_frames.append(receiver.events("first-frame")[seen]["at"] - sent * 1000)
+            frames = receiver.events("first-frame")
+            if len(frames) <= seen:
+                statuses = [p["message"][:200] for p in host.payloads("native-whip-publisher-status")[-5:]]
+                raise SystemExit(f"no first frame in 20 s; receiver: {receiver.lines[-5:]}; launcher: {statuses}")
+            first_frames.append(frames[seen]["at"] - sent * 1000)
             deletes = len(receiver.events("delete"))
             host.call("native_whip_publisher_stop", {"publisherId": reply["publisherId"]}, timeout=30)
             receiver.wait(lambda l, deletes=deletes: len(receiver.events("delete")) > deletes, timeout=10)

@@ -9,8 +9,9 @@ namespace wrenhold::screenshare {
 
 // How long one GStreamer tool run (an element probe, a device listing) may
 // take: the listings share a small pool of workers, and a hung tool must not
-// hold one for ever.
-inline constexpr std::chrono::milliseconds kToolRunBound{5000};
+// hold one for ever. The first run after a plugin change rebuilds
+// GStreamer's registry, which takes seconds on a busy machine.
+inline constexpr std::chrono::milliseconds kToolRunBound{15000};
 
 // Runs a program to its end like run_to_completion, but ends it after `bound`
 // and reports that as a failure. Pipes are read on threads of their own that

@@ -65,7 +65,7 @@ def main():
         receiver = Receiver(receiver_program)
 
         host = Host(host_program, env, work)
-        support = host.call("native_whip_publisher_support", {"opts": {"forceRefresh": True}}, timeout=60)
+        support = host.call("native_whip_publisher_support", {"opts": {"forceRefresh": True}}, timeout=90)
         check(support["ok"] is True and support["reason"] is None, f"the support report is ok: {support.get('reason')}")
         check(support["gstPath"] == launcher, "the bundled WrenholdStreamer is the launcher")
         check(support["features"]["whipMuxer"] is True, "whipsink is found with the child environment")
