@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "screenshare/bounded_run.hpp"
 #include "screenshare/launcher_lookup.hpp"
 #include "screenshare/text_utils.hpp"
 
@@ -181,18 +182,17 @@ std::vector<AudioDevice> AudioDeviceList::devices(const std::filesystem::path& l
 }
 
 std::vector<AudioDevice> AudioDeviceList::read(const std::filesystem::path& launcher) {
-    auto tool = launcher.parent_path() / profile_.device_monitor_tool;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::status(tool, error))) {
+    auto tool = companion_tool(profile_, launcher, profile_.device_monitor_tool, environment_);
+    if (!tool) {
         return {};
     }
     platform::ProcessSpec spec;
-    spec.program = tool.string();
+    spec.program = tool->string();
     spec.args = {"Audio/Source"};
     for (auto& [name, value] : child_environment(profile_, launcher, environment_)) {
         spec.env_set[name] = value;
     }
-    auto done = platform::run_to_completion(processes_, spec);
+    auto done = run_bounded(processes_, spec);
     if (!done || done->status.code != 0) {
         return {};
     }

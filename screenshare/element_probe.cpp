@@ -1,16 +1,14 @@
 #include "screenshare/element_probe.hpp"
 
+#include "screenshare/bounded_run.hpp"
 #include "screenshare/launcher_lookup.hpp"
 
 namespace wrenhold::screenshare {
 
 std::string InspectToolProbe::inspect_program(const std::filesystem::path& launcher) const {
-    auto beside = launcher.parent_path() / profile_.inspect_tool;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(std::filesystem::status(beside, error))) {
-        return beside.string();
-    }
-    return profile_.inspect_tool;
+    return companion_tool(profile_, launcher, profile_.inspect_tool, environment_)
+        .value_or(std::filesystem::path(profile_.inspect_tool))
+        .string();
 }
 
 bool InspectToolProbe::has_element(const std::filesystem::path& launcher, const std::string& element) {
@@ -23,12 +21,9 @@ bool InspectToolProbe::has_element(const std::filesystem::path& launcher, const 
     spec.stdin_mode = platform::StreamMode::Null;
     spec.stdout_mode = platform::StreamMode::Null;
     spec.stderr_mode = platform::StreamMode::Null;
-    auto child = processes_.spawn(spec);
-    if (!child) {
-        return false;
-    }
-    auto status = (*child)->wait();
-    return status.code == 0;
+    // A tool that hangs counts as a missing element, after a bounded wait.
+    auto done = run_bounded(processes_, spec);
+    return done && done->status.code == 0;
 }
 
 }  // namespace wrenhold::screenshare

@@ -17,6 +17,7 @@ struct ElementFeature {
     std::string feature;  // member of "features"; empty: the element has none
     std::string element;
     bool listed_after_encoders = false;  // member comes after the encoder members
+    bool required = true;                // absent: the report is not ok
 };
 
 // Everything that differs between the Windows GStreamer build and a Linux one.
@@ -33,6 +34,12 @@ struct GstProfile {
     std::string root_variable;                  // installer variable naming a GStreamer root; empty: none
     std::vector<std::string> system_launchers;  // fixed last candidates
     bool search_path_for_launcher;              // try every PATH folder before system_launchers
+    // Whether a bundle's plugin folder is a whole GStreamer (it then replaces
+    // the system plugin path) or only our own plugins beside the system's.
+    bool bundle_replaces_system_plugins;
+    // Whether the WHIP endpoint travels in the launcher's environment instead
+    // of its command line, which every local user can read.
+    bool endpoint_in_environment;
 
     // The required elements, probed in this order; each names its feature.
     std::vector<ElementFeature> required_elements;

@@ -132,6 +132,11 @@ ChildEnvironment child_environment(const GstProfile& profile, const fs::path& la
     if (fs::is_directory(fs::status(plugins, error))) {
         for (const char* name : {"GST_PLUGIN_PATH", "GST_PLUGIN_SYSTEM_PATH", "GST_PLUGIN_PATH_1_0",
                                  "GST_PLUGIN_SYSTEM_PATH_1_0"}) {
+            // A bundle that holds only our own plugins adds to the system's
+            // instead of hiding them.
+            if (!profile.bundle_replaces_system_plugins &&
+                std::string_view(name).find("SYSTEM") != std::string_view::npos)
+                continue;
             out.emplace_back(name, plugins.string());
         }
     }
@@ -141,6 +146,19 @@ ChildEnvironment child_environment(const GstProfile& profile, const fs::path& la
         out.emplace_back("GST_PLUGIN_SCANNER_1_0", scanner.string());
     }
     return out;
+}
+
+std::optional<fs::path> companion_tool(const GstProfile& profile, const fs::path& launcher,
+                                       const std::string& tool, const platform::Environment& environment) {
+    auto beside = launcher.parent_path() / tool;
+    if (is_file(beside)) return beside;
+    if (!profile.search_path_for_launcher) return std::nullopt;
+    if (auto path = environment.get("PATH")) {
+        for (const auto& folder : split(*path, profile.path_list_separator)) {
+            if (!folder.empty() && is_file(fs::path(folder) / tool)) return fs::path(folder) / tool;
+        }
+    }
+    return std::nullopt;
 }
 
 std::string path_text(const fs::path& path) { return utf8_lossy(path.string()); }

@@ -37,6 +37,14 @@ ChildEnvironment child_environment(const GstProfile& profile, const std::filesys
                                    const platform::Environment& environment);
 
 // Non-Unicode parts of a path replaced, for JSON and messages.
+// A GStreamer companion tool (gst-inspect, the device monitor) for a
+// launcher: beside it; else, where the profile searches PATH for launchers
+// (our Linux bundle holds only the launcher), the first one on PATH.
+std::optional<std::filesystem::path> companion_tool(const GstProfile& profile,
+                                                    const std::filesystem::path& launcher,
+                                                    const std::string& tool,
+                                                    const platform::Environment& environment);
+
 std::string path_text(const std::filesystem::path& path);
 
 }  // namespace wrenhold::screenshare

@@ -64,23 +64,24 @@ Arguments video_processing(const VideoSettings& video) {
             "!"};
 }
 
-Arguments sink_segment(const VideoSettings& video, const std::string& endpoint) {
-    return {"!",
-            "video/x-h264,profile=(string)" + video.profile +
-                ",stream-format=(string)byte-stream,alignment=(string)au",
-            "!",
-            "h264parse",
-            "config-interval=-1",
-            "!",
-            "rtph264pay",
-            "config-interval=-1",
-            "pt=96",
-            "!",
-            "whipsink",
-            "name=whip",
-            "use-link-headers=true",
-            "timeout=8",
-            "whip-endpoint=" + quote_value(endpoint)};
+Arguments sink_segment(const VideoSettings& video, const std::string& endpoint, bool endpoint_argument) {
+    Arguments out{"!",
+                  "video/x-h264,profile=(string)" + video.profile +
+                      ",stream-format=(string)byte-stream,alignment=(string)au",
+                  "!",
+                  "h264parse",
+                  "config-interval=-1",
+                  "!",
+                  "rtph264pay",
+                  "config-interval=-1",
+                  "pt=96",
+                  "!",
+                  "whipsink",
+                  "name=whip",
+                  "use-link-headers=true",
+                  "timeout=8"};
+    if (endpoint_argument) out.push_back("whip-endpoint=" + quote_value(endpoint));
+    return out;
 }
 
 const Arguments& audio_tail() {
@@ -147,11 +148,23 @@ std::string masked_arguments(const Arguments& arguments) {
     return out;
 }
 
+std::string capture_mode(const Json& options) {
+    if (auto mode = json_string(options, "captureMode")) return *mode;
+    if (json_string(options, "sourceId").value_or("").starts_with("window:")) return "window-wgc";
+    return "monitor-dxgi";
+}
+
 Result<Arguments> PipelineBuilder::build(const std::filesystem::path& launcher, const Json& options) {
+    auto launch = plan(launcher, options);
+    if (!launch) return launch.error();
+    return std::move(launch->arguments);
+}
+
+Result<LaunchPlan> PipelineBuilder::plan(const std::filesystem::path& launcher, const Json& options) {
     auto endpoint = whip_endpoint(options);
     if (!endpoint) return endpoint.error();
     const VideoSettings video = video_settings(options, environment_);
-    const std::string mode = json_string(options, "captureMode").value_or("monitor-dxgi");
+    const std::string mode = capture_mode(options);
 
     auto source = source_segment(mode, options);
     if (!source) return source.error();
@@ -161,11 +174,13 @@ Result<Arguments> PipelineBuilder::build(const std::filesystem::path& launcher, 
     Arguments arguments = source->arguments;
     append(arguments, video_processing(video));
     append(arguments, encoder_segment(encoder, video));
-    append(arguments, sink_segment(video, *endpoint));
+    append(arguments, sink_segment(video, *endpoint, !profile_.endpoint_in_environment));
     if (video.include_audio) {
         append(arguments, audio_segment(launcher, mode, options, *source));
     }
-    return arguments;
+    LaunchPlan launch{std::move(arguments), {}};
+    if (profile_.endpoint_in_environment) launch.environment[kWhipEndpointVariable] = *endpoint;
+    return launch;
 }
 
 Result<PipelineBuilder::Source> PipelineBuilder::source_segment(const std::string& mode,

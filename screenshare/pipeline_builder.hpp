@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,17 @@ namespace wrenhold::screenshare {
 
 using Arguments = std::vector<std::string>;
 
+// The environment variable that hands the WHIP endpoint to our whipsink.
+inline constexpr const char* kWhipEndpointVariable = "WRENHOLD_WHIP_ENDPOINT";
+
+// What starting the launcher takes: its arguments, and variables for its
+// environment only (the endpoint, where the profile keeps it off the
+// command line).
+struct LaunchPlan {
+    Arguments arguments;
+    std::map<std::string, std::string> environment;
+};
+
 // Turns the page's publisher options into the launcher's argument list, or
 // into the one message that says why it cannot.
 class PipelineBuilder {
@@ -28,6 +40,7 @@ public:
           desktop_(desktop) {}
 
     Result<Arguments> build(const std::filesystem::path& launcher, const Json& options);
+    Result<LaunchPlan> plan(const std::filesystem::path& launcher, const Json& options);
 
 private:
     struct Source {
@@ -48,6 +61,11 @@ private:
     AudioDeviceList& audio_devices_;
     DesktopLookup& desktop_;
 };
+
+// The capture mode: "captureMode" when it is a string; without one, a
+// "window:" source id means window capture (not the first monitor), and
+// anything else monitor capture.
+std::string capture_mode(const Json& options);
 
 // The monitor index a monitor-mode share names: "monitorIndex", else the
 // number in a "screen:<index>:..." source id, else 0.

@@ -16,6 +16,9 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr std::size_t kStderrChunk = 8192;
 constexpr auto kWaitPoll = std::chrono::milliseconds(200);
+// How long a stop lets launchers end by themselves (their WHIP sink deletes
+// its resource within 1.5 s) before they are killed.
+constexpr auto kGracefulEndBound = std::chrono::milliseconds(2500);
 
 std::int64_t elapsed_ms(SteadyClock::time_point since) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - since).count();
@@ -121,10 +124,14 @@ Json PublisherRunner::start(const Json& options) {
 
     auto launcher = services.launcher();
     if (!launcher) {
-        return failure("unsupported", "WrenholdStreamer.exe or gst-launch-1.0.exe was not found.", support());
+        const auto& profile = services.profile();
+        return failure("unsupported",
+                       profile.product_launcher + " or " + profile.gst_launcher + " was not found.",
+                       support());
     }
-    auto arguments = services.pipeline().build(*launcher, options);
-    if (!arguments) return failure("bad-options", arguments.error().message, support());
+    auto launch = services.pipeline().plan(*launcher, options);
+    if (!launch) return failure("bad-options", launch.error().message, support());
+    auto* arguments = &launch->arguments;
     const std::int64_t args_built_ms = elapsed_ms(t0);
     if (deps_.test_sink) *arguments = with_test_sink(*arguments);
 
@@ -138,10 +145,17 @@ Json PublisherRunner::start(const Json& options) {
     for (auto& [name, value] : services.child_environment_for(*launcher)) spec.env_set[name] = value;
     spec.env_set["GST_DEBUG"] = deps_.environment.get("GST_DEBUG").value_or(kDefaultGstDebug);
     spec.env_set[kPublisherMarkerVariable] = deps_.marker_value;
+    for (auto& [name, value] : launch->environment) spec.env_set[name] = value;
     spec.stdin_mode = platform::StreamMode::Null;
     spec.stdout_mode = platform::StreamMode::Null;
     spec.stderr_mode = platform::StreamMode::Pipe;
     auto child = deps_.processes.spawn(spec);
+    if (child) {
+        if (auto handle = watch_for_graceful_end((*child)->pid())) {
+            std::lock_guard lock(graceful_mutex_);
+            graceful_[id] = std::move(handle);
+        }
+    }
     if (!child) {
         return failure("spawn-failed", "Failed to start GStreamer publisher: " + child.error().message,
                        support());
@@ -168,9 +182,7 @@ Json PublisherRunner::start(const Json& options) {
                   {"argsBuiltMs", args_built_ms},
                   {"spawnElapsedMs", spawn_elapsed_ms}};
     const bool object = options.is_object();
-    auto mode = object ? options.find("captureMode") : options.end();
-    reply["captureMode"] =
-        object && mode != options.end() && mode->is_string() ? *mode : Json("monitor-dxgi");
+    reply["captureMode"] = capture_mode(options);
     auto source = object ? options.find("sourceId") : options.end();
     reply["sourceId"] = object && source != options.end() ? *source : Json(nullptr);
     reply["support"] = support();
@@ -179,14 +191,45 @@ Json PublisherRunner::start(const Json& options) {
 
 void PublisherRunner::stop(const Json& publisher_id) {
     if (publisher_id.is_string() && !publisher_id.get<std::string>().empty()) {
-        supervisor_.stop(publisher_id.get<std::string>());
+        const auto& id = publisher_id.get<std::string>();
+        end_gracefully(id);
+        supervisor_.stop(id);
     } else {
         stop_all();
     }
     clean_up_stale();
 }
 
-void PublisherRunner::stop_all() { supervisor_.stop_all(); }
+void PublisherRunner::stop_all() {
+    end_gracefully(std::nullopt);
+    supervisor_.stop_all();
+}
+
+// Asks the launchers to end by themselves (all at once, then waits for each
+// within one bound); whatever is still running afterwards is killed by the
+// supervisor's stop as before.
+void PublisherRunner::end_gracefully(const std::optional<std::string>& id) {
+    std::vector<std::unique_ptr<GracefulEnd>> ending;
+    {
+        std::lock_guard lock(graceful_mutex_);
+        if (id) {
+            if (auto found = graceful_.find(*id); found != graceful_.end()) {
+                ending.push_back(std::move(found->second));
+                graceful_.erase(found);
+            }
+        } else {
+            for (auto& [_, handle] : graceful_) ending.push_back(std::move(handle));
+            graceful_.clear();
+        }
+    }
+    for (auto& handle : ending) handle->request();
+    const auto deadline = SteadyClock::now() + kGracefulEndBound;
+    for (auto& handle : ending) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+        if (left.count() <= 0 || !handle->wait(left)) break;
+    }
+}
 
 void PublisherRunner::clean_up_stale() {
     if (deps_.stale_cleanup) deps_.stale_cleanup->run(supervisor_.running_pids());

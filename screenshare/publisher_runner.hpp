@@ -1,8 +1,12 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
+#include "screenshare/graceful_end.hpp"
 #include "screenshare/screenshare_services.hpp"
 #include "screenshare/stale_publishers.hpp"
 #include "shell/supervisor/supervisor.hpp"
@@ -50,6 +54,11 @@ public:
 
 private:
     PublisherRunnerDeps deps_;
+    void end_gracefully(const std::optional<std::string>& id);
+
+    std::mutex graceful_mutex_;
+    std::map<std::string, std::unique_ptr<GracefulEnd>> graceful_;
+    // Declared last: destroyed first, while the handles above still exist.
     shell::Supervisor supervisor_;
 };
 

@@ -12,7 +12,8 @@ namespace wrenhold::screenshare {
 
 // Whether a value computed at `computed_ms` may still be used at `now_ms`:
 // its age in whole seconds is below the limit. A clock that went backwards
-// gives no age, and such a value counts as fresh.
+// gives no age, and such a value counts as fresh. Ages are read on the steady
+// clock, so setting the wall clock back never keeps a stale list alive.
 inline bool is_fresh(std::int64_t computed_ms, std::int64_t now_ms, std::int64_t limit_seconds) {
     if (now_ms < computed_ms) {
         return true;
@@ -30,14 +31,14 @@ public:
 
     std::optional<T> fresh() const {
         std::lock_guard lock(mutex_);
-        if (slot_ && is_fresh(slot_->first, clock_.now_ms(), limit_)) {
+        if (slot_ && is_fresh(slot_->first, clock_.steady_ms(), limit_)) {
             return slot_->second;
         }
         return std::nullopt;
     }
 
     void store(T value) {
-        auto now = clock_.now_ms();
+        auto now = clock_.steady_ms();
         std::lock_guard lock(mutex_);
         slot_.emplace(now, std::move(value));
     }
@@ -59,14 +60,14 @@ public:
     std::optional<T> fresh(const Key& key) const {
         std::lock_guard lock(mutex_);
         auto found = entries_.find(key);
-        if (found != entries_.end() && is_fresh(found->second.first, clock_.now_ms(), limit_)) {
+        if (found != entries_.end() && is_fresh(found->second.first, clock_.steady_ms(), limit_)) {
             return found->second.second;
         }
         return std::nullopt;
     }
 
     void store(const Key& key, T value) {
-        auto now = clock_.now_ms();
+        auto now = clock_.steady_ms();
         std::lock_guard lock(mutex_);
         entries_.insert_or_assign(key, std::pair{now, std::move(value)});
     }

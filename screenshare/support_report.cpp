@@ -58,7 +58,7 @@ Json SupportReporter::compute() {
     for (const auto& required : profile_.required_elements) {
         bool present = probe_.has_element(*launcher, required.element);
         found.emplace_back(&required, present);
-        if (!present) missing.push_back(required.element);
+        if (!present && required.required) missing.push_back(required.element);
     }
     const bool nvenc = probe_.has_element(*launcher, "nvh264enc");
     const auto encoders = encoders_.encoders(*launcher);

@@ -1,5 +1,6 @@
 #include "screenshare/video_devices.hpp"
 
+#include "screenshare/bounded_run.hpp"
 #include "screenshare/text_utils.hpp"
 
 namespace wrenhold::screenshare {
@@ -53,17 +54,16 @@ Json VideoDeviceList::devices() {
 Json VideoDeviceList::read() {
     auto launcher = launcher_();
     if (!launcher) return Json::array();
-    auto tool = launcher->parent_path() / profile_.device_monitor_tool;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::status(tool, error))) return Json::array();
+    auto tool = companion_tool(profile_, *launcher, profile_.device_monitor_tool, environment_);
+    if (!tool) return Json::array();
     platform::ProcessSpec spec;
-    spec.program = tool.string();
+    spec.program = tool->string();
     spec.args = {"Video/Source"};
     spec.stdin_mode = platform::StreamMode::Null;
     spec.stderr_mode = platform::StreamMode::Null;
     for (auto& [name, value] : child_environment(profile_, *launcher, environment_))
         spec.env_set[name] = value;
-    auto done = platform::run_to_completion(processes_, spec);
+    auto done = run_bounded(processes_, spec);
     if (!done || done->status.code != 0 || utf8_lossy(done->stdout_text) != done->stdout_text)
         return Json::array();
     return video_device_list(parse_video_devices(done->stdout_text));

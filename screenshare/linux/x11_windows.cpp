@@ -36,8 +36,11 @@ Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t windo
     return reply;
 }
 
-std::vector<xcb_window_t> client_list(xcb_connection_t* c, xcb_window_t root) {
+// The top-level windows, and whether a window manager listed them (its
+// client list holds minimized windows too, which are unmapped).
+std::vector<xcb_window_t> client_list(xcb_connection_t* c, xcb_window_t root, bool& managed) {
     std::vector<xcb_window_t> out;
+    managed = true;
     xcb_atom_t list = atom(c, "_NET_CLIENT_LIST");
     if (list != XCB_ATOM_NONE) {
         auto reply = property(c, root, list, XCB_ATOM_WINDOW);
@@ -48,6 +51,7 @@ std::vector<xcb_window_t> client_list(xcb_connection_t* c, xcb_window_t root) {
         }
     }
     // No window manager: the mapped children of the root are the top-level windows.
+    managed = false;
     Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
     if (!tree) return out;
     auto* children = xcb_query_tree_children(tree.get());
@@ -55,12 +59,13 @@ std::vector<xcb_window_t> client_list(xcb_connection_t* c, xcb_window_t root) {
     return out;
 }
 
-bool pickable(xcb_connection_t* c, xcb_window_t window) {
+bool pickable(xcb_connection_t* c, xcb_window_t window, bool managed) {
     Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
-    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || attributes->override_redirect) {
-        return false;
-    }
+    if (!attributes || attributes->override_redirect) return false;
+    // A managed client that is minimized is unmapped, yet still a window the
+    // user may pick; unmapped children of a bare root are hidden helpers.
+    if (!managed && attributes->map_state != XCB_MAP_STATE_VIEWABLE) return false;
     auto transient = property(c, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
     return !(transient && transient->type == XCB_ATOM_WINDOW &&
              xcb_get_property_value_length(transient.get()) >= 4);
@@ -93,8 +98,9 @@ std::vector<WindowSource> x11_top_level_windows() {
     if (screen.rem == 0) return out;
     const xcb_atom_t net_name = atom(c, "_NET_WM_NAME");
     const xcb_atom_t utf8 = atom(c, "UTF8_STRING");
-    for (xcb_window_t window : client_list(c, screen.data->root)) {
-        if (!pickable(c, window)) continue;
+    bool managed = false;
+    for (xcb_window_t window : client_list(c, screen.data->root, managed)) {
+        if (!pickable(c, window, managed)) continue;
         auto name = title(c, window, net_name, utf8);
         if (!name.empty()) out.push_back({window, name});
     }

@@ -28,13 +28,16 @@ TEST(ScreenshareGStreamerIntegration, RealInspectToolAnswersForInstalledAndMissi
     Json report = services.support().report(true);
     EXPECT_EQ(report["platform"], "linux");
     EXPECT_EQ(report["gstPath"], launcher->string());
-    const bool whip =
-        probe.has_element(*launcher, "whipsink") && probe.has_element(*launcher, "whipclientsink");
-    if (!whip) {
+    // Our bundled launcher brings whipsink; a bare system GStreamer has none.
+    // whipclientsink is reported but never required on Linux.
+    const bool whipsink = probe.has_element(*launcher, "whipsink");
+    EXPECT_EQ(report["features"]["whipMuxer"], whipsink);
+    const std::string reason = report["reason"].is_string() ? report["reason"].get<std::string>() : "";
+    if (!whipsink) {
         EXPECT_EQ(report["ok"], false);
-        EXPECT_TRUE(report["reason"].get<std::string>().starts_with("gstreamer is missing: whipsink"))
-            << report["reason"];
+        EXPECT_TRUE(reason.starts_with("gstreamer is missing: whipsink")) << reason;
     }
+    EXPECT_EQ(reason.find("whipclientsink"), std::string::npos) << reason;
     EXPECT_EQ(report["features"]["libopus"], probe.has_element(*launcher, "opusenc"));
 }
 

@@ -119,6 +119,11 @@ struct Builder {
                             std::unique_ptr<ElementProbe>(probe), std::unique_ptr<DesktopLookup>(desktop)});
     }
     Result<Arguments> build(const Json& options) { return services->pipeline().build(launcher, options); }
+    LaunchPlan plan(const Json& options) {
+        auto planned = services->pipeline().plan(launcher, options);
+        EXPECT_TRUE(planned.ok()) << planned.error().message;
+        return planned.ok() ? *planned : LaunchPlan{};
+    }
     Arguments args(const Json& options) {
         auto built = build(options);
         EXPECT_TRUE(built.ok()) << built.error().message;
@@ -580,7 +585,7 @@ TEST(ScreensharePipelineLinux, WindowAndDeviceSources) {
     EXPECT_EQ(Arguments(args.begin(), args.begin() + 5),
               (Arguments{"ximagesrc", "xid=4194311", "use-damage=false", "show-pointer=true",
                          "do-timestamp=true"}));
-    EXPECT_EQ(args.back(), kEndpointArg) << "PulseAudio cannot isolate one window's sound";
+    EXPECT_EQ(args.back(), "timeout=8") << "PulseAudio cannot isolate one window's sound";
 
     args = builder.args(
         with(base_options(),
@@ -604,6 +609,54 @@ TEST(ScreensharePipelineLinux, EncoderPreferenceAndVariableRate) {
     EXPECT_EQ(Arguments(args.begin() + 29, args.begin() + 37),
               (Arguments{"x264enc", "tune=zerolatency", "speed-preset=veryfast", "pass=qual", "bitrate=12000",
                          "key-int-max=120", "bframes=0", "cabac=false"}));
+}
+
+// The command line of a process is readable by every local user; the
+// endpoint holds the stream key, so on Linux it goes to the launcher's
+// environment only.
+TEST(ScreensharePipelineLinux, TheEndpointTravelsInTheEnvironmentNotTheArguments) {
+    LinuxBuilder builder;
+    auto plan = builder.plan(with(base_options(), {{"includeAudio", true}}));
+    for (const auto& argument : plan.arguments) {
+        EXPECT_EQ(argument.find("k1"), std::string::npos) << argument;
+        EXPECT_FALSE(argument.starts_with("whip-endpoint=")) << argument;
+    }
+    EXPECT_NE(std::find(plan.arguments.begin(), plan.arguments.end(), "whipsink"), plan.arguments.end());
+    EXPECT_EQ(
+        plan.environment,
+        (std::map<std::string, std::string>{{"WRENHOLD_WHIP_ENDPOINT", "https://media.example/whip/k1"}}));
+
+    Builder windows;
+    auto windows_plan = windows.plan(base_options());
+    EXPECT_TRUE(windows_plan.environment.empty());
+    EXPECT_EQ(windows_plan.arguments.back(), kEndpointArg) << "the Windows argument list stays as it is";
+}
+
+// A window source sent without a capture mode must not share the whole first
+// monitor instead.
+TEST(ScreensharePipeline, AMissingCaptureModeFollowsTheSourceId) {
+    struct Case {
+        Json mode;  // null: no member
+        std::string source_id;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {nullptr, "window:4194311:0", "window-wgc"},    {7, "window:4194311:0", "window-wgc"},
+        {nullptr, "screen:1:0", "monitor-dxgi"},        {nullptr, "", "monitor-dxgi"},
+        {"monitor-dxgi", "window:5:0", "monitor-dxgi"},
+    };
+    for (const auto& c : cases) {
+        Json options = {{"sourceId", c.source_id}, {"whip", {{"url", "https://m.example/w"}}}};
+        if (!c.mode.is_null()) options["captureMode"] = c.mode;
+        EXPECT_EQ(capture_mode(options), c.expected) << options.dump();
+    }
+    Builder windows;
+    auto args = windows.args({{"sourceId", "window:4194311:0"}, {"whip", {{"url", "https://m.example/w"}}}});
+    EXPECT_EQ(Arguments(args.begin(), args.begin() + 3),
+              (Arguments{"d3d11screencapturesrc", "capture-api=wgc", "window-handle=4194311"}));
+    LinuxBuilder linux;
+    args = linux.args({{"sourceId", "window:4194311:0"}, {"whip", {{"url", "https://m.example/w"}}}});
+    EXPECT_EQ(Arguments(args.begin(), args.begin() + 2), (Arguments{"ximagesrc", "xid=4194311"}));
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -62,6 +65,11 @@ public:
 };
 
 inline bool process_alive(int pid) { return pid > 0 && ::kill(pid, 0) == 0; }
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Whether any process carries the marker, found through /proc.
 inline std::vector<int> marked_processes(const std::string& marker) {

@@ -264,7 +264,9 @@ TEST(ScreensharePublisherHost, RealGStreamerPipelineRunsWithTheTestSink) {
     ASSERT_TRUE(host.log.wait_for(is_stopped));
     auto stopped = host.log.named("native-whip-publisher-stopped");
     ASSERT_EQ(stopped.size(), 1u);
-    EXPECT_EQ(stopped[0]["signal"], SIGKILL);
+    // Asked to end, the launcher tears its pipeline down and exits by itself.
+    EXPECT_EQ(stopped[0]["code"], 0);
+    EXPECT_EQ(stopped[0]["signal"], nullptr);
 }
 
 TEST(ScreensharePublisherHost, DesktopSourcesListTheVirtualScreen) {

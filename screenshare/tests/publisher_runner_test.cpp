@@ -96,11 +96,17 @@ TEST(ScreensharePublisherRunner, StartReportsTheLauncherAndAMaskedStartLine) {
     const std::string line = status[0]["message"];
     EXPECT_TRUE(line.starts_with("spawn gstreamer=" + fixture.launcher.string() + " args_built_ms=")) << line;
     EXPECT_NE(line.find(" args=ximagesrc "), std::string::npos) << line;
-    EXPECT_TRUE(
-        line.ends_with(" whipsink name=whip use-link-headers=true timeout=8 whip-endpoint=<whip-endpoint>"))
-        << line;
+    EXPECT_TRUE(line.ends_with(" whipsink name=whip use-link-headers=true timeout=8")) << line;
     EXPECT_EQ(line.find("secret-key-42"), std::string::npos);
     EXPECT_EQ(line.find("media.example"), std::string::npos);
+
+    // Every local user can read a command line; only the same user can read
+    // the environment, where the endpoint goes.
+    const auto proc = fs::path("/proc") / std::to_string(fixture.pid_of(id));
+    EXPECT_EQ(read_file(proc / "cmdline").find("secret-key-42"), std::string::npos);
+    EXPECT_NE(
+        read_file(proc / "environ").find(std::string("WRENHOLD_WHIP_ENDPOINT=") + "https://media.example"),
+        std::string::npos);
 }
 
 TEST(ScreensharePublisherRunner, ASecondStartEndsTheFirstWhichReportsItsEndOnce) {
@@ -119,9 +125,9 @@ TEST(ScreensharePublisherRunner, ASecondStartEndsTheFirstWhichReportsItsEndOnce)
     auto stopped = fixture.windows.log.named("native-whip-publisher-stopped");
     ASSERT_EQ(stopped.size(), 1u);
     EXPECT_EQ(stopped[0]["publisherId"], first_id);
-    // Killed, not exited: there is no exit code to report.
+    // Ended by the stop's request, not exited: there is no exit code to report.
     EXPECT_EQ(stopped[0]["code"], nullptr);
-    EXPECT_EQ(stopped[0]["signal"], SIGKILL);
+    EXPECT_EQ(stopped[0]["signal"], SIGTERM);
     EXPECT_EQ(fixture.table_size(), 1u);
 }
 
@@ -252,6 +258,40 @@ TEST(ScreensharePublisherRunner, ShutDownLeavesNoLauncherBehind) {
     fixture.runner->shut_down();
     EXPECT_FALSE(process_alive(pid));
     EXPECT_EQ(fixture.windows.log.named("native-whip-publisher-stopped").size(), 1u);
+}
+
+// A stop first asks the launcher to end, so that its WHIP sink can delete
+// the resource; one that does not end in time is killed.
+TEST(ScreensharePublisherRunner, AStopLetsTheLauncherEndByItselfWithinABound) {
+    PublisherFixture polite("trap 'echo deleted > \"$0.done\"; exit 0' TERM\nwhile :; do sleep 0.05; done\n");
+    const std::string id = polite.runner->start(kOptions)["publisherId"];
+    polite.runner->stop(Json(id));
+    ASSERT_TRUE(polite.windows.log.wait_for(is_stopped));
+    auto stopped = polite.windows.log.named("native-whip-publisher-stopped");
+    EXPECT_EQ(stopped[0]["code"], 0);
+    EXPECT_EQ(read_file(polite.launcher.string() + ".done"), "deleted\n");
+
+    PublisherFixture stubborn("trap '' TERM\nsleep 600\n");
+    const std::string other = stubborn.runner->start(kOptions)["publisherId"];
+    const int pid = stubborn.pid_of(other);
+    const auto began = std::chrono::steady_clock::now();
+    stubborn.runner->stop(Json(other));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    EXPECT_FALSE(process_alive(pid));
+    ASSERT_TRUE(stubborn.windows.log.wait_for(is_stopped));
+    EXPECT_EQ(stubborn.windows.log.named("native-whip-publisher-stopped")[0]["signal"], SIGKILL);
+}
+
+// Linux names its own programs when nothing is found.
+TEST(ScreensharePublisherRunner, TheUnsupportedMessageNamesThePlatformsPrograms) {
+    GstProfile nowhere = linux_profile();
+    nowhere.system_launchers = {"/nonexistent/gst-launch-1.0"};
+    PublisherFixture fixture(kRunsUntilKilled, nowhere);
+    fixture.environment.values["WRENHOLD_GSTREAMER_BIN"] = "/nonexistent/WrenholdStreamer";
+    fixture.environment.values["PATH"] = "/nonexistent";
+    Json unsupported = fixture.runner->start(kOptions);
+    EXPECT_EQ(unsupported["reason"], "unsupported");
+    EXPECT_EQ(unsupported["message"], "WrenholdStreamer or gst-launch-1.0 was not found.");
 }
 
 TEST(ScreensharePublisherTestSink, ReplacesTheWhipSinkAndTheAudioLink) {

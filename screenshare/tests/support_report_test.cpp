@@ -195,6 +195,28 @@ TEST(ScreenshareSupportCache, AClockThatWentBackCountsAsFresh) {
     EXPECT_EQ(fixture.probe->asked.size(), 13u);
 }
 
+// Ages run on the steady clock: moving the wall clock back an hour must not
+// keep a report (or an encoder list) alive for that hour, and moving it
+// forward must not expire one early.
+TEST(ScreenshareSupportCache, AgesIgnoreTheWallClock) {
+    CachedReports fixture;
+    auto& support = fixture.services->support();
+    fixture.clock.steady = 5'000;
+    support.report(false);
+    fixture.clock.now += 7'200'000;
+    support.report(false);
+    EXPECT_EQ(fixture.probe->asked.size(), 13u) << "a wall clock set forward expires nothing";
+
+    fixture.clock.now -= 3 * 3'600'000;
+    *fixture.clock.steady += 30'000;
+    Json fresh = support.report(false);
+    EXPECT_EQ(fixture.probe->asked.size(), 23u) << "30 s passed, whatever the wall clock says";
+    EXPECT_EQ(fresh["checkedAt"], fixture.clock.now) << "the report still says when, by the wall clock";
+    *fixture.clock.steady += 30'000;
+    support.report(false);
+    EXPECT_EQ(fixture.probe->asked.size(), 36u) << "the encoder list expired after 60 s as well";
+}
+
 TEST(ScreenshareSupportCache, EncoderListIsKeptPerLauncher) {
     CachedReports fixture;
     auto& encoders = fixture.services->encoders();
@@ -213,8 +235,10 @@ TEST(ScreenshareSupportLinux, ReportsTheSessionAndWhatIsMissing) {
     environment.values["DISPLAY"] = ":0";
     FakeClock clock;
     posix::PosixProcessLauncher processes;
-    auto* probe = new CountingProbe({"webrtcbin", "ximagesrc", "v4l2src", "pulsesrc", "opusenc", "rtph264pay",
-                                     "h264parse", "x264enc", "whipsink", "whipclientsink"});
+    // No whipclientsink: Linux publishes through our whipsink and only reports it.
+    auto* probe =
+        new CountingProbe({"webrtcbin", "ximagesrc", "v4l2src", "pulsesrc", "opusenc", "rtph264pay",
+                           "h264parse", "rtpopuspay", "nicesink", "dtlssrtpenc", "x264enc", "whipsink"});
     ScreenshareServices services(ScreenshareDeps{linux_profile(), processes, environment, clock,
                                                  testing::no_folders(), std::unique_ptr<ElementProbe>(probe),
                                                  std::make_unique<testing::FakeDesktop>()});
@@ -223,6 +247,13 @@ TEST(ScreenshareSupportLinux, ReportsTheSessionAndWhatIsMissing) {
     EXPECT_EQ(report["platform"], "linux");
     EXPECT_EQ(report["displaySession"], "x11");
     EXPECT_EQ(report["features"]["h264Encoders"], Json::array({"x264enc"}));
+    EXPECT_EQ(report["features"]["whipClient"], false);
+    EXPECT_EQ(report["features"]["whipMuxer"], true);
+
+    probe->present_.erase("nicesink");
+    report = services.support().report(true);
+    EXPECT_EQ(report["reason"], "gstreamer is missing: nicesink") << "webrtcbin cannot connect without it";
+    probe->present_.insert("nicesink");
 
     probe->present_.erase("whipsink");
     environment.values["WAYLAND_DISPLAY"] = "wayland-0";

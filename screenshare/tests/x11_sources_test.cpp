@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "screenshare/desktop_sources.hpp"
@@ -61,6 +64,42 @@ TEST(ScreenshareX11Sources, ListsTheScreenAndTheOpenWindows) {
         (void)(*child)->terminate();
         (*child)->wait();
     }
+}
+
+// A minimized window is unmapped but still one of the window manager's
+// clients, and still a window the user may want to share.
+TEST(ScreenshareX11Sources, MinimizedClientsAreOfferedUnmappedHelpersAreNot) {
+    XvfbServer server;
+    if (!server.running()) GTEST_SKIP() << "Xvfb is not available";
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    auto make = [&](const char* title, bool mapped) {
+        xcb_window_t window = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 50, 50, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            static_cast<std::uint32_t>(std::strlen(title)), title);
+        if (mapped) xcb_map_window(c, window);
+        return window;
+    };
+    const xcb_window_t shown = make("Shown", true);
+    const xcb_window_t minimized = make("Minimized", false);
+    make("Unlisted helper", false);
+    auto* list = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 16, "_NET_CLIENT_LIST"), nullptr);
+    const xcb_window_t clients[] = {shown, minimized};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, list->atom, XCB_ATOM_WINDOW, 32, 2, clients);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+
+    auto names = titles();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Minimized", "Shown"}));
+
+    // Without a window manager, unmapped children of the root stay out.
+    xcb_delete_property(c, screen->root, list->atom);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Shown"}));
+    std::free(list);
+    xcb_disconnect(c);
 }
 
 }  // namespace

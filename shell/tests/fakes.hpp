@@ -142,7 +142,10 @@ public:
 class FakeClock : public platform::Clock {
 public:
     std::int64_t now_ms() const override { return now; }
+    // Follows the wall clock unless a test sets it apart.
+    std::int64_t steady_ms() const override { return steady.value_or(now); }
     std::int64_t now = 1'700'000'000'000;
+    std::optional<std::int64_t> steady;
 };
 
 class NoProcesses : public platform::ProcessLauncher {

@@ -50,6 +50,9 @@ public:
     // What the shell's exit clean-up runs.
     virtual void quit() = 0;
     virtual bool quitting_stops_children() const = 0;
+    // The signal that ends a child that does nothing about it when stopped:
+    // publishers are first asked to end (so their WHIP resource goes too).
+    virtual int stop_signal() const = 0;
     virtual std::string thread_prefix() const = 0;
     virtual std::string start_line_prefix() const = 0;
     virtual std::chrono::milliseconds exit_poll() const = 0;
@@ -104,6 +107,7 @@ public:
     void stop(const std::string& id) override { runner_->stop(id); }
     void quit() override { runner_->shut_down(); }
     bool quitting_stops_children() const override { return true; }
+    int stop_signal() const override { return SIGTERM; }
     std::string thread_prefix() const override { return "whip"; }
     std::string start_line_prefix() const override { return "spawn gstreamer=" + launcher_.string(); }
     std::chrono::milliseconds exit_poll() const override { return 200ms; }
@@ -145,6 +149,7 @@ public:
     void stop(const std::string& id) override { harness_.stop(id); }
     void quit() override { harness_.cleanup.run(); }
     bool quitting_stops_children() const override { return false; }
+    int stop_signal() const override { return SIGKILL; }
     std::string thread_prefix() const override { return "audio"; }
     std::string start_line_prefix() const override {
         return "info: spawn helper=" + harness_.helper_path().string();
@@ -303,7 +308,7 @@ TEST_P(SupervisedLifecycle, ReportsTheEndOnceAndNeverHoldsQuitting) {
         case End::ExitedWithCode3:
             ASSERT_EQ(stopped.size(), 1u);
             EXPECT_EQ(stopped[0]["code"], end == End::Killed ? Json(nullptr) : Json(3));
-            EXPECT_EQ(stopped[0]["signal"], end == End::Killed ? Json(SIGKILL) : Json(nullptr));
+            EXPECT_EQ(stopped[0]["signal"], end == End::Killed ? Json(user->stop_signal()) : Json(nullptr));
             EXPECT_FALSE(process_alive(pid));
             EXPECT_EQ(user->pid_of(id), 0) << "an ended child leaves the table";
             break;

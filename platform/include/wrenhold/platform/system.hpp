@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -43,6 +44,13 @@ public:
     virtual ~Clock() = default;
     // Milliseconds since 1970-01-01 UTC; 0 when the clock reads earlier.
     virtual std::int64_t now_ms() const = 0;
+    // Milliseconds on a clock that never goes back, for ages and deadlines
+    // that a wall clock set back would stretch.
+    virtual std::int64_t steady_ms() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
 };
 
 }  // namespace wrenhold::platform
