@@ -47,13 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 true},
                       StaleCase{"AnotherUsersMarkedLauncher", [](ProcessSnapshot& p) { p.uid = 0; }, false},
-                      StaleCase{"Unmarked", [](ProcessSnapshot& p) { p.environ = {"PATH=/usr/bin"}; }, false},
+                      StaleCase{"Unmarked", [](ProcessSnapshot& p) { p.environment = {"PATH=/usr/bin"}; }, false},
                       StaleCase{"MarkedByAnotherValue",
-                                [](ProcessSnapshot& p) { p.environ = {"WRENHOLD_PUBLISHER_MARKER=other"}; },
+                                [](ProcessSnapshot& p) { p.environment = {"WRENHOLD_PUBLISHER_MARKER=other"}; },
                                 false},
                       StaleCase{"MarkerOnlyInTheCommandLine",
                                 [](ProcessSnapshot& p) {
-                                    p.environ = {};
+                                    p.environment = {};
                                     p.command.push_back("WRENHOLD_PUBLISHER_MARKER=mark");
                                 },
                                 false},
