@@ -1,4 +1,4 @@
-# What a Windows build takes from the build machine's Debian packages, since
+# What a Windows build cross-compiled on Debian takes from the build machine's Debian packages, since
 # mingw-w64 has no packages of its own for them:
 # - nlohmann/json is header-only: its headers alone, so that no Linux header
 #   from /usr/include can stand in for a mingw one.
@@ -25,4 +25,8 @@ set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(saved_compile_options "${CMAKE_CXX_FLAGS}")
 add_subdirectory(${WRENHOLD_GOOGLETEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 set(CMAKE_CXX_FLAGS "${saved_compile_options}")
-set(WRENHOLD_TEST_REPORTS "Z:${PROJECT_BINARY_DIR}/test-reports")
+
+# Each test program writes its report here; the Windows programs see the
+# folder through Wine's Z: drive.
+set(WRENHOLD_TEST_REPORTS_DIR ${PROJECT_BINARY_DIR}/test-reports)
+set(WRENHOLD_TEST_REPORTS "Z:${WRENHOLD_TEST_REPORTS_DIR}")
