@@ -26,6 +26,11 @@ trap cleanup EXIT
 
 # A new prefix takes about ten seconds to set up; once, before any test.
 timeout 180 "$WINE64" wineboot -i >/dev/null 2>&1 || { say "Wine could not set up a prefix in $PREFIX"; exit 1; }
+# The Wine server and the prefix's own services start with the first program
+# and inherit its output; started here, with none, they cannot keep a test's
+# output open (ctest would wait for them), and they stay until the end.
+"$WINESERVER" -p </dev/null >/dev/null 2>&1
+timeout 60 "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1
 prefixed=$(date +%s)
 
 reports="$BUILD/test-reports"

@@ -211,23 +211,35 @@ class WindowsHost(unittest.TestCase):
 
 
 class WindowsAudioHelper(unittest.TestCase):
-    """WrenholdAppAudioCapture.exe's refusals: a line on stderr, status 1, nothing on stdout."""
+    """WrenholdAppAudioCapture.exe's refusals: a text-mode line on stderr, status 1, nothing on stdout."""
 
     def run_helper(self, args):
         return wine([os.path.join(BIN, "WrenholdAppAudioCapture.exe")] + args, timeout=60)
 
-    def test_refusals(self):
+    def test_argument_refusals(self):
         for args, line in [
             (["--pid"], "error: --pid <pid> or --hwnd <hwnd> is required"),
             ([], "error: --pid <pid> or --hwnd <hwnd> is required"),
             (["--pid", "abc"], 'error: invalid value for --pid: "abc"'),
-            (["--hwnd", "12345"], "error: could not resolve HWND 0x3039 to a process id"),
+            # The Windows C runtime writes a pointer as 16 hex digits, without "0x".
+            (["--hwnd", "12345"], "error: could not resolve HWND 0000000000003039 to a process id"),
         ]:
             with self.subTest(args=args):
                 done = self.run_helper(args)
                 self.assertEqual(done.returncode, 1)
-                self.assertIn(line + "\n", done.stderr.decode("utf-8", "replace").replace("\r\n", "\n"))
+                self.assertEqual(done.stderr.decode("utf-8", "replace"), line + "\r\n")
                 self.assertEqual(done.stdout, b"")
+
+    def test_a_valid_target_reaches_capture_and_wine_refuses_it(self):
+        # Wine has no process-loopback capture: the helper gets past its
+        # arguments, reports the target, then fails with an error line.
+        done = self.run_helper(["--pid", "4242", "--include-child-processes"])
+        lines = done.stderr.decode("utf-8", "replace").split("\r\n")
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(lines[0], "info: pid=4242 includeChildren=true")
+        self.assertTrue(lines[-2].startswith("error: "), lines)
+        self.assertEqual(lines[-1], "")
+        self.assertEqual(done.stdout, b"")
 
 
 def write_report(result, tests, path, seconds):
