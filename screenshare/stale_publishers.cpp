@@ -71,7 +71,7 @@ bool is_stale_launcher(const ProcessSnapshot& process, unsigned own_uid, const G
     if (process.uid != own_uid || !names_launcher(process.name, profile)) return false;
     const std::string marker = std::string(kPublisherMarkerVariable) + "=" + marker_value;
     bool marked = false;
-    for (const auto& variable : process.environ) {
+    for (const auto& variable : process.environment) {
         if (variable == marker) marked = true;
     }
     return marked && holds_whip_sink(process.command);

@@ -27,9 +27,9 @@ public:
 struct ProcessSnapshot {
     int pid = 0;
     unsigned uid = 0;
-    std::string name;                  // /proc/<pid>/comm
-    std::vector<std::string> command;  // /proc/<pid>/cmdline
-    std::vector<std::string> environ;  // /proc/<pid>/environ, "NAME=value"
+    std::string name;                      // /proc/<pid>/comm
+    std::vector<std::string> command;      // /proc/<pid>/cmdline
+    std::vector<std::string> environment;  // /proc/<pid>/environ, "NAME=value"
 };
 
 // A launcher of ours: same user, launcher name, our marker, a WHIP sink.

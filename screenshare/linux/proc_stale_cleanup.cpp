@@ -41,7 +41,7 @@ std::optional<ProcessSnapshot> read_process(const fs::path& folder, int pid) {
     process.name = std::string(trim(read_file(folder / "comm")));
     process.command = split_nul(read_file(folder / "cmdline"));
     // Another user's environ cannot be read; such a process is never ours anyway.
-    process.environ = split_nul(read_file(folder / "environ"));
+    process.environment = split_nul(read_file(folder / "environ"));
     return process;
 }
 

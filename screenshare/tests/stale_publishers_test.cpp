@@ -38,31 +38,31 @@ TEST_P(ScreenshareStaleLauncher, IsOursOnlyWithEverySign) {
 
 INSTANTIATE_TEST_SUITE_P(
     Snapshots, ScreenshareStaleLauncher,
-    ::testing::Values(StaleCase{"Ours", [](ProcessSnapshot&) {}, true},
-                      StaleCase{"ProductLauncherNameCutByProc",
-                                [](ProcessSnapshot& p) { p.name = "WrenholdStreame"; }, true},
-                      StaleCase{"ClientSinkOnly",
-                                [](ProcessSnapshot& p) {
-                                    p.command = {"gst-launch-1.0", "WHIPClientSink", "name=s"};
-                                },
-                                true},
-                      StaleCase{"AnotherUsersMarkedLauncher", [](ProcessSnapshot& p) { p.uid = 0; }, false},
-                      StaleCase{"Unmarked", [](ProcessSnapshot& p) { p.environ = {"PATH=/usr/bin"}; }, false},
-                      StaleCase{"MarkedByAnotherValue",
-                                [](ProcessSnapshot& p) { p.environ = {"WRENHOLD_PUBLISHER_MARKER=other"}; },
-                                false},
-                      StaleCase{"MarkerOnlyInTheCommandLine",
-                                [](ProcessSnapshot& p) {
-                                    p.environ = {};
-                                    p.command.push_back("WRENHOLD_PUBLISHER_MARKER=mark");
-                                },
-                                false},
-                      StaleCase{"AnotherProgram", [](ProcessSnapshot& p) { p.name = "obs"; }, false},
-                      StaleCase{"NoWhipSink",
-                                [](ProcessSnapshot& p) {
-                                    p.command = {"gst-launch-1.0", "fakesink"};
-                                },
-                                false}),
+    ::testing::Values(
+        StaleCase{"Ours", [](ProcessSnapshot&) {}, true},
+        StaleCase{"ProductLauncherNameCutByProc", [](ProcessSnapshot& p) { p.name = "WrenholdStreame"; },
+                  true},
+        StaleCase{"ClientSinkOnly",
+                  [](ProcessSnapshot& p) {
+                      p.command = {"gst-launch-1.0", "WHIPClientSink", "name=s"};
+                  },
+                  true},
+        StaleCase{"AnotherUsersMarkedLauncher", [](ProcessSnapshot& p) { p.uid = 0; }, false},
+        StaleCase{"Unmarked", [](ProcessSnapshot& p) { p.environment = {"PATH=/usr/bin"}; }, false},
+        StaleCase{"MarkedByAnotherValue",
+                  [](ProcessSnapshot& p) { p.environment = {"WRENHOLD_PUBLISHER_MARKER=other"}; }, false},
+        StaleCase{"MarkerOnlyInTheCommandLine",
+                  [](ProcessSnapshot& p) {
+                      p.environment = {};
+                      p.command.push_back("WRENHOLD_PUBLISHER_MARKER=mark");
+                  },
+                  false},
+        StaleCase{"AnotherProgram", [](ProcessSnapshot& p) { p.name = "obs"; }, false},
+        StaleCase{"NoWhipSink",
+                  [](ProcessSnapshot& p) {
+                      p.command = {"gst-launch-1.0", "fakesink"};
+                  },
+                  false}),
     [](const auto& info) { return info.param.name; });
 
 // Launchers that wait on a fifo: no child process, no CPU, until killed.

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -163,9 +162,14 @@ public:
 // A scratch folder removed with the test.
 class TempDir {
 public:
+    // A new folder with a random name (create_directory is false when the
+    // name is taken), so that parallel tests never share one; portable to
+    // the Windows build, which has no mkdtemp.
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wrenhold-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        std::random_device random;
+        do {
+            path_ = std::filesystem::temp_directory_path() / ("wrenhold-test-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(path_));
     }
     ~TempDir() {
         std::error_code ignored;

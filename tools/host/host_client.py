@@ -16,7 +16,9 @@ SKIP = 77  # ctest's SKIP_RETURN_CODE for the scripts
 
 class Host:
     def __init__(self, program, env, cwd):
-        self.process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        # A list is a whole command, such as the Windows host under Wine.
+        command = program if isinstance(program, list) else [program]
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, env=env, cwd=cwd, text=True,
                                         encoding="utf-8")
         self.events = []  # (arrival time, name, payload)
