@@ -33,7 +33,7 @@ struct CaseInsensitiveLess {
 };
 using EnvironmentMap = std::map<std::wstring, std::wstring, CaseInsensitiveLess>;
 
-// The child's environment: this process's, with the spec's changes on top.
+// The child's environment: this process's, with the ProcessSpec's changes on top.
 EnvironmentMap child_environment(const platform::ProcessSpec& spec);
 
 // The program a spec names, looked up the way spawn() does; nullopt when a
