@@ -141,8 +141,11 @@ describe('web client built for a sub-path', () => {
       const { page: tab, errors } = await harness.newPage();
       const failed = [];
       const loaded = [];
-      tab.on('requestfailed', (request) => failed.push(request.url()));
-      tab.on('response', (response) => (response.status() >= 400 ? failed : loaded).push(response.url()));
+      // Only the client's own origin: the invite page asks the central service, which this
+      // static harness does not run.
+      const own = (url) => new URL(url).origin === new URL(harness.server.url('/')).origin;
+      tab.on('requestfailed', (request) => own(request.url()) && failed.push(request.url()));
+      tab.on('response', (response) => own(response.url()) && (response.status() >= 400 ? failed : loaded).push(response.url()));
       await tab.goto(harness.server.url(path));
       await tab.getByRole('heading', { level: 1, name: page }).waitFor();
       assert.deepEqual(failed, []);

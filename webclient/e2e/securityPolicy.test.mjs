@@ -104,11 +104,12 @@ function recordClientDebugLog() {
 const ROUTES = [
   ['/', 'Your communities, your servers.'],
   ['/channels/a/b', 'Your communities, your servers.'],
-  ['/invite/abc123', 'InvitePage'],
+  // The invite page's heading names the invite's state: looking it up, or why it failed.
+  ['/invite/abc123', 'invite'],
   ['/app/invite/abc123', 'Your communities, your servers.'],
-  ['/webauthn/register/flow-1', 'WebAuthnRegisterPage'],
-  ['/webauthn/device-approval/flow-1', 'WebAuthnDeviceApprovalPage'],
-  ['/webauthn/device-protection/flow-1', 'WebAuthnDeviceApprovalPage'],
+  ['/webauthn/register/flow-1', 'Register a passkey'],
+  ['/webauthn/device-approval/flow-1', 'Approve this device'],
+  ['/webauthn/device-protection/flow-1', 'Protect this device'],
 ];
 
 describe('content security policy in Chromium', () => {
@@ -134,8 +135,11 @@ describe('content security policy in Chromium', () => {
     it(`loads ${path} with no violation and no failed request`, TEST_OPTIONS, async () => {
       const { page, errors } = await harness.newPage(skipSplash);
       const failed = [];
-      page.on('requestfailed', (request) => failed.push(request.url()));
-      page.on('response', (response) => response.status() >= 400 && failed.push(response.url()));
+      // Only the client's own origin: the invite page asks the central service, which this
+      // static harness does not run.
+      const own = (url) => new URL(url).origin === new URL(harness.server.url('/')).origin;
+      page.on('requestfailed', (request) => own(request.url()) && failed.push(request.url()));
+      page.on('response', (response) => response.status() >= 400 && own(response.url()) && failed.push(response.url()));
       await page.goto(harness.server.url(path));
       await page.getByRole('heading', { level: 1, name: heading }).waitFor();
       await page.waitForLoadState('networkidle');
