@@ -71,6 +71,16 @@ inline std::string read_file(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Waits up to `bound` for a file a stand-in launcher writes once it is ready.
+inline bool wait_for_file(const std::filesystem::path& path, std::chrono::milliseconds bound = 5000ms) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
 // Whether any process carries the marker, found through /proc.
 inline std::vector<int> marked_processes(const std::string& marker) {
     std::vector<int> pids;

@@ -261,19 +261,23 @@ TEST(ScreensharePublisherRunner, ShutDownLeavesNoLauncherBehind) {
 }
 
 // A stop first asks the launcher to end, so that its WHIP sink can delete
-// the resource; one that does not end in time is killed.
+// the resource; one that does not end in time is killed. The stand-ins say
+// when their signal handling is in place, so that the stop cannot come first.
 TEST(ScreensharePublisherRunner, AStopLetsTheLauncherEndByItselfWithinABound) {
-    PublisherFixture polite("trap 'echo deleted > \"$0.done\"; exit 0' TERM\nwhile :; do sleep 0.05; done\n");
+    PublisherFixture polite(
+        "trap 'echo deleted > \"$0.done\"; exit 0' TERM\n: > \"$0.ready\"\nwhile :; do sleep 0.05; done\n");
     const std::string id = polite.runner->start(kOptions)["publisherId"];
+    ASSERT_TRUE(wait_for_file(polite.launcher.string() + ".ready"));
     polite.runner->stop(Json(id));
     ASSERT_TRUE(polite.windows.log.wait_for(is_stopped));
     auto stopped = polite.windows.log.named("native-whip-publisher-stopped");
     EXPECT_EQ(stopped[0]["code"], 0);
     EXPECT_EQ(read_file(polite.launcher.string() + ".done"), "deleted\n");
 
-    PublisherFixture stubborn("trap '' TERM\nsleep 600\n");
+    PublisherFixture stubborn("trap '' TERM\n: > \"$0.ready\"\nsleep 600\n");
     const std::string other = stubborn.runner->start(kOptions)["publisherId"];
     const int pid = stubborn.pid_of(other);
+    ASSERT_TRUE(wait_for_file(stubborn.launcher.string() + ".ready"));
     const auto began = std::chrono::steady_clock::now();
     stubborn.runner->stop(Json(other));
     EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
