@@ -40,10 +40,12 @@ async function read(app, js) {
   return (await app.control({ op: 'eval', js })).result;
 }
 
+// `text` is the heading itself, or a pattern for headings that name a state.
 async function headingShown(app, text) {
+  const pattern = text instanceof RegExp ? text : new RegExp(`^${text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`);
   await waitFor(() => read(app,
-    `[...document.querySelectorAll('h1')].some((h) => h.textContent === ${JSON.stringify(text)})`),
-  { what: `the heading "${text}"` });
+    `[...document.querySelectorAll('h1')].some((h) => new RegExp(${JSON.stringify(pattern.source)}, ${JSON.stringify(pattern.flags)}).test(h.textContent))`),
+  { what: `the heading ${pattern}` });
 }
 
 async function navigate(app, url) {
@@ -93,8 +95,10 @@ describe('content security policy in the desktop window', () => {
   it('boots and follows deep links with no violation and every asset from the app root', async () => {
     await withDesktop(async (app, home) => {
       await headingShown(app, HOME_HEADING);
-      for (const [route, heading] of [['/channels/a/b', HOME_HEADING], ['/invite/abc123', 'InvitePage'],
-        ['/webauthn/device-approval/flow-1', 'WebAuthnDeviceApprovalPage']]) {
+      // The invite page's heading names the invite's state: looking it up, or why it failed.
+      const routes = [['/channels/a/b', HOME_HEADING], ['/invite/abc123', /invite/i],
+        ['/webauthn/device-approval/flow-1', 'Approve this device']];
+      for (const [route, heading] of routes) {
         await navigate(app, `wrenhold://app${route}`);
         await headingShown(app, heading);
         const resources = await read(app, `performance.getEntriesByType('resource').map((entry) => entry.name)`);
