@@ -177,7 +177,9 @@ describe('media rooms through the media client library in Chromium', () => {
     });
   });
 
-  test('a WHIP publisher appears in the room as a screen share and leaves on release', TEST, async () => {
+  // Posted the way the desktop's native publisher does: the stream key as the endpoint's last
+  // path segment, no header; its DELETE of the resource URL (with no header either) ends it.
+  test('a WHIP publisher appears in the room as a screen share and leaves on its DELETE', TEST, async () => {
     const answer = await request(server.realmUrl, 'POST', '/api/media/ingress/whip', {
       token: adminToken,
       body: { context: 'voice', channelId: lounge.id, video: { height: 720, fps: 30, bitrate: 2_000_000, simulcast: false } },
@@ -185,7 +187,7 @@ describe('media rooms through the media client library in Chromium', () => {
     assert.equal(answer.status, 200, JSON.stringify(answer.body));
     const { whip, ingress } = answer.body;
     const publisher = await browser.newPage();
-    const status = await publisher.evaluate(async ({ url, key }) => {
+    const offer = await publisher.evaluate(async () => {
       const stream = await navigator.mediaDevices.getUserMedia({ video: { width: 640, height: 360 } });
       const pc = new RTCPeerConnection();
       pc.addTransceiver(stream.getVideoTracks()[0], { direction: 'sendonly', streams: [stream] });
@@ -195,13 +197,15 @@ describe('media rooms through the media client library in Chromium', () => {
         pc.addEventListener('icegatheringstatechange', () => pc.iceGatheringState === 'complete' && resolve());
         setTimeout(resolve, 3000);
       });
-      const response = await fetch(url, { method: 'POST', headers: { authorization: `Bearer ${key}`, 'content-type': 'application/sdp' }, body: pc.localDescription!.sdp });
-      if (response.status !== 201) return { status: response.status, text: await response.text() };
-      await pc.setRemoteDescription({ type: 'answer', sdp: await response.text() });
       (window as any).whipPc = pc;
-      return { status: response.status, location: response.headers.get('location') };
-    }, { url: whip.url, key: whip.streamKey });
-    assert.equal(status.status, 201, JSON.stringify(status));
+      return pc.localDescription!.sdp;
+    });
+    const posted = await fetch(`${whip.url}/${encodeURIComponent(whip.streamKey)}`, { method: 'POST', headers: { 'content-type': 'application/sdp' }, body: offer });
+    const answerSdp = await posted.text();
+    assert.equal(posted.status, 201, answerSdp);
+    const location = posted.headers.get('location');
+    assert.ok(location && !location.includes('?'), `resource ${location}`);
+    await publisher.evaluate((sdp) => (window as any).whipPc.setRemoteDescription({ type: 'answer', sdp }), answerSdp);
     const ingressIdentity = await waitInPage(alice, 'the ingress participant at alice', () =>
       alice.evaluate(() => (window as any).media.remoteSids().find((p: any) => p.identity.startsWith('wrenhold-ingress:'))?.identity),
     );
@@ -212,8 +216,10 @@ describe('media rooms through the media client library in Chromium', () => {
       }, `${ingressIdentity}:screen_share`),
     );
     assert.ok(size.width > 0);
+    const mediaOrigin = new URL(whip.url).origin;
+    assert.equal((await fetch(`${mediaOrigin}${location}`, { method: 'DELETE' })).status, 200);
     const release = await request(server.realmUrl, 'POST', '/api/media/ingress/whip/release', { token: adminToken, body: { context: 'voice', channelId: lounge.id, ingressId: ingress.ingressId } });
-    assert.deepEqual(release.body, { ok: true, deleted: true });
+    assert.deepEqual(release.body, { ok: true, deleted: false });
     await waitInPage(alice, 'the ingress participant gone', () =>
       alice.evaluate((id) => (window as any).media.state.events.some((e: any) => e.name === 'participantDisconnected' && e.detail === id), ingressIdentity),
     );

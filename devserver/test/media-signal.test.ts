@@ -83,6 +83,11 @@ describe('media signalling', () => {
       assert.equal((await post('forged')).status, 401);
       assert.equal((await post(tokenFor(server, grant('whip-room', 'joiner')))).status, 403);
       assert.equal((await post(tokenFor(server, { ...grant('whip-room', 'ingress', { canPublish: false, roomJoin: false }), ingressId: 'IN_x' }))).status, 403);
+      // The desktop's publisher puts the key in the endpoint's path instead.
+      const postInPath = (key: string) => fetch(`${mediaUrlOf(server)}/whip/${key}`, { method: 'POST', headers: { 'content-type': 'application/sdp' }, body: offer });
+      assert.equal((await postInPath('forged')).status, 401);
+      assert.equal((await postInPath('%E0%A4%A')).status, 401);
+      assert.equal((await postInPath(encodeURIComponent(tokenFor(server, grant('whip-room', 'joiner'))))).status, 403);
     });
   });
 

@@ -102,14 +102,22 @@ export async function startMediaServer(options: MediaServerOptions): Promise<Run
       response.writeHead(200, { 'content-type': 'application/json' }).end(JSON.stringify(inspectRooms(rooms)));
       return;
     }
+    // The stream key comes as a bearer token, or as the endpoint's last path segment, which is
+    // how the desktop's native publisher sends it; its resource URL then carries the key too.
     if (method === 'POST' && url.pathname === '/whip') {
-      await handleWhipPost(request, response);
+      await handleWhipPost(request, response, bearer(request), '/whip');
       return;
     }
-    const resource = /^\/whip\/(IN_\w+)$/.exec(url.pathname);
+    const keyed = /^\/whip\/([^/]+)$/.exec(url.pathname);
+    if (method === 'POST' && keyed) {
+      await handleWhipPost(request, response, pathKey(keyed[1]), url.pathname);
+      return;
+    }
+    const resource = /^\/whip\/(?:([^/]+)\/)?(IN_\w+)$/.exec(url.pathname);
     if (resource && method === 'DELETE') {
-      const session = whip.list().find((candidate) => candidate.resourceId === resource[1]);
-      const check = verifyMediaToken(options.secret, bearer(request));
+      const session = whip.list().find((candidate) => candidate.resourceId === resource[2]);
+      const key = resource[1] === undefined ? bearer(request) : pathKey(resource[1]);
+      const check = verifyMediaToken(options.secret, key);
       if (!session || !check.ok || check.claims.ingressId !== session.ingressId) {
         reply(response, 404, 'no such WHIP session');
         return;
@@ -121,8 +129,8 @@ export async function startMediaServer(options: MediaServerOptions): Promise<Run
     reply(response, 404, 'not found');
   }
 
-  async function handleWhipPost(request: IncomingMessage, response: ServerResponse): Promise<void> {
-    const check = verifyMediaToken(options.secret, bearer(request));
+  async function handleWhipPost(request: IncomingMessage, response: ServerResponse, key: string | null, base: string): Promise<void> {
+    const check = verifyMediaToken(options.secret, key);
     if (!check.ok) {
       reply(response, 401, check.reason);
       return;
@@ -141,7 +149,7 @@ export async function startMediaServer(options: MediaServerOptions): Promise<Run
       reply(response, result.status, result.reason);
       return;
     }
-    response.writeHead(201, { 'content-type': 'application/sdp', location: `/whip/${result.session.resourceId}` }).end(result.answer);
+    response.writeHead(201, { 'content-type': 'application/sdp', location: `${base}/${result.session.resourceId}` }).end(result.answer);
   }
 
   await new Promise<void>((resolve, reject) => {
@@ -163,6 +171,15 @@ export async function startMediaServer(options: MediaServerOptions): Promise<Run
       server.closeAllConnections();
     },
   };
+}
+
+/** A stream key from a path segment; null when its escapes are malformed. */
+function pathKey(segment: string): string | null {
+  try {
+    return decodeURIComponent(segment);
+  } catch {
+    return null;
+  }
 }
 
 function bearer(request: IncomingMessage): string | null {
