@@ -267,19 +267,29 @@ async function startDevServer() {
   };
 }
 
+// A cold dev server first bundles the client's dependencies (tens of seconds on two busy
+// cores on a fresh clone); the hook waits for that, so the test itself meets a warm server.
+const DEV_SERVER_HOOK_OPTIONS = { timeout: 180_000 };
+const DEV_SERVER_TEST_OPTIONS = { timeout: 90_000 };
+
 describe('content security policy on the dev server', () => {
   let harness;
   let dev;
   before(async () => {
     harness = await openHarness();
     dev = await startDevServer();
-  }, HOOK_OPTIONS);
+    const { page } = await harness.newPage(skipSplash);
+    await page.goto(dev.url('/'), { timeout: 150_000 });
+    await page.getByRole('heading', { level: 1 }).waitFor({ timeout: 150_000 });
+    await page.close();
+    harness.takeViolations();
+  }, DEV_SERVER_HOOK_OPTIONS);
   after(async () => {
     await dev?.close();
     await harness?.close();
   }, HOOK_OPTIONS);
 
-  it('sends the same policy plus leave for its own tooling only, and the client boots within it', TEST_OPTIONS, async () => {
+  it('sends the same policy plus leave for its own tooling only, and the client boots within it', DEV_SERVER_TEST_OPTIONS, async () => {
     const { page, errors } = await harness.newPage(skipSplash);
     const response = await page.goto(dev.url('/channels/a/b'));
     const header = response.headers()['content-security-policy'];
@@ -290,7 +300,7 @@ describe('content security policy on the dev server', () => {
     const tags = [...html.matchAll(/<script\b[^>]*>/g)].map(([tag]) => tag);
     assert.ok(tags.length > 0);
     for (const tag of tags) assert.ok(tag.includes(`nonce="${nonce}"`), `${tag} is the dev server's own`);
-    await page.getByRole('heading', { level: 1, name: 'Your communities, your servers.' }).waitFor({ timeout: 25_000 });
+    await page.getByRole('heading', { level: 1, name: 'Your communities, your servers.' }).waitFor({ timeout: 60_000 });
     assert.deepEqual(errors, []);
     assert.deepEqual(harness.takeViolations(), []);
   });
