@@ -6,7 +6,7 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
-  artifactsDir, binDir, desktopEnv, freshHome, launchDesktop, startXvfb, waitFor,
+  artifactsDir, binDir, desktopEnv, runDesktop, startXvfb, waitFor,
 } from '../support/desktop.mjs';
 
 let xvfb;
@@ -22,16 +22,7 @@ async function turnOnCloseToTray(app) {
   await app.evaluate('window.electron.setMinimizeToTray(true)');
 }
 
-async function withDesktop(run, extraEnv) {
-  const home = freshHome();
-  const app = await launchDesktop(xvfb.display, home, extraEnv);
-  try {
-    await run(app, home);
-  } finally {
-    await app.stop();
-    home.cleanup();
-  }
-}
+const withDesktop = (run, extraEnv) => runDesktop(xvfb.display, run, extraEnv);
 
 describe('main window', () => {
   it('shows the embedded page titled "Wrenhold" at 1280 x 800 and keeps a screenshot', async () => {

@@ -5,22 +5,13 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { freshHome, launchDesktop, startXvfb, waitFor } from '../support/desktop.mjs';
+import { runDesktop, startXvfb, waitFor } from '../support/desktop.mjs';
 
 let xvfb;
 before(async () => { xvfb = await startXvfb(); });
 after(async () => { await xvfb?.stop(); });
 
-async function withDesktop(run) {
-  const home = freshHome();
-  const app = await launchDesktop(xvfb.display, home);
-  try {
-    await run(app, home);
-  } finally {
-    await app.stop();
-    home.cleanup();
-  }
-}
+const withDesktop = (run, extraEnv) => runDesktop(xvfb.display, run, extraEnv);
 
 // The parent of a process, from the fields after its name in /proc/<pid>/stat.
 function parentOf(pid) {

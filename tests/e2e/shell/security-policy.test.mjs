@@ -8,7 +8,7 @@ import { createServer } from 'node:http';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { policyHeader, policyMetaContent } from '../../../webclient/src/securityPolicy/policyText.mjs';
-import { freshHome, launchDesktop, startXvfb, waitFor } from '../support/desktop.mjs';
+import { runDesktop, startXvfb, waitFor } from '../support/desktop.mjs';
 
 const HOME_HEADING = 'Your communities, your servers.';
 
@@ -16,16 +16,7 @@ let xvfb;
 before(async () => { xvfb = await startXvfb(); });
 after(async () => { await xvfb?.stop(); });
 
-async function withDesktop(run) {
-  const home = freshHome();
-  const app = await launchDesktop(xvfb.display, home);
-  try {
-    await run(app, home);
-  } finally {
-    await app.stop();
-    home.cleanup();
-  }
-}
+const withDesktop = (run, extraEnv) => runDesktop(xvfb.display, run, extraEnv);
 
 // The client debug log's policy entries: what the page reported through the bridge.
 function policyEntries(home) {

@@ -11,7 +11,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { binDir, control, desktopEnv, freshHome, launchDesktop, startXvfb, waitFor } from '../support/desktop.mjs';
+import { binDir, control, desktopEnv, freshHome, launchDesktop, runDesktop, startXvfb, waitFor } from '../support/desktop.mjs';
 
 let xvfb;
 let server;
@@ -94,16 +94,7 @@ function fakeLinkOpener() {
   };
 }
 
-async function withDesktop(run, extraEnv = {}) {
-  const home = freshHome();
-  const app = await launchDesktop(xvfb.display, home, extraEnv);
-  try {
-    await run(app, home);
-  } finally {
-    await app.stop();
-    home.cleanup();
-  }
-}
+const withDesktop = (run, extraEnv) => runDesktop(xvfb.display, run, extraEnv);
 
 const windowsOf = async (app) => (await app.control({ op: 'windows' })).windows;
 

@@ -150,3 +150,15 @@ export async function launchDesktop(display, home, extraEnv = {}) {
   }, { timeout: 30000, what: 'the main page to load' });
   return app;
 }
+
+/** Runs `run(app, home)` with a desktop program in a fresh home, then stops it and removes the home. */
+export async function runDesktop(display, run, extraEnv = {}) {
+  const home = freshHome();
+  const app = await launchDesktop(display, home, extraEnv);
+  try {
+    await run(app, home);
+  } finally {
+    await app.stop();
+    home.cleanup();
+  }
+}
