@@ -3,6 +3,7 @@ import type { ComponentProps, ComponentType } from 'react';
 import { authArea } from './auth';
 import { botsArea } from './bots';
 import { channelsArea } from './channels';
+import { composerArea } from './composer';
 import { desktopOptionsArea } from './desktopOptions';
 import type { AreaRoute, FeatureArea, ModalControls, SettingsPage, TextBundle } from './featureArea';
 import { friendsArea } from './friends';
@@ -10,6 +11,7 @@ import { homeArea } from './home';
 import { invitesArea } from './invites';
 import { leaveArea } from './leave';
 import { mediaArea } from './media';
+import { messagesArea } from './messages';
 import { moderationArea } from './moderation';
 import { passkeysArea } from './passkeys';
 import { profileSettingsArea } from './profileSettings';
@@ -20,6 +22,7 @@ import { screenshareArea } from './screenshare';
 import { softReloadArea } from './softReload';
 import { splashArea } from './splash';
 import { themesArea } from './themes';
+import { threadsArea } from './threads';
 import { versionArea } from './version';
 import { webhooksArea } from './webhooks';
 import { workspaceArea } from './workspace';
@@ -47,6 +50,9 @@ export const FEATURE_AREAS = [
   rolesArea,
   botsArea,
   webhooksArea,
+  messagesArea,
+  composerArea,
+  threadsArea,
 ] as const satisfies readonly FeatureArea[];
 
 type Area = (typeof FEATURE_AREAS)[number];

@@ -9,6 +9,8 @@ import { readJson, writeItem } from '../../storage/webStorage';
 import { IconButton } from '../../ui';
 import { classNames } from '../../ui/classNames';
 import { useUIStore } from '../../stores/uiStore';
+import { MessagePane } from '../messages';
+import { ForumView, ThreadPanel } from '../threads';
 import { OwnerSetupBar } from './OwnerSetupBar';
 import styles from './Workspace.module.css';
 
@@ -96,18 +98,25 @@ export function RealmView({ url }: { url: string }) {
           {channel && <ChannelIcon type={channel.type} />}
           <span>{channel?.name ?? realmName}</span>
         </header>
-        <div className={styles.contentBody}>
-          {channel ? (
-            <>
-              <span className={styles.welcomeIcon} aria-hidden="true"><Hash size={32} /></span>
-              <h2 className={styles.welcomeTitle}>{t('workspace.welcomeTitle', { channel: channel.name })}</h2>
-              <p className={styles.muted}>{t('workspace.welcomeBody', { channel: channel.name, realm: realmName })}</p>
-            </>
-          ) : (
-            <p className={styles.muted}>{t('workspace.emptyRealm')}</p>
-          )}
-        </div>
+        {channel && channel.type === 'forum' ? (
+          <ForumView serverUrl={url} channel={channel} />
+        ) : channel && channel.type !== 'voice' && channel.type !== 'theater' ? (
+          <MessagePane serverUrl={url} channel={channel} />
+        ) : (
+          <div className={styles.contentBody}>
+            {channel ? (
+              <>
+                <span className={styles.welcomeIcon} aria-hidden="true"><Hash size={32} /></span>
+                <h2 className={styles.welcomeTitle}>{t('workspace.welcomeTitle', { channel: channel.name })}</h2>
+                <p className={styles.muted}>{t('workspace.welcomeBody', { channel: channel.name, realm: realmName })}</p>
+              </>
+            ) : (
+              <p className={styles.muted}>{t('workspace.emptyRealm')}</p>
+            )}
+          </div>
+        )}
       </main>
+      <ThreadPanel serverUrl={url} />
     </>
   );
 }

@@ -1,0 +1,4 @@
+const en = {};
+
+export type ComposerTexts = typeof en;
+export default en;

@@ -1,0 +1,5 @@
+import type { ComposerTexts } from './en';
+
+const es: ComposerTexts = {};
+
+export default es;

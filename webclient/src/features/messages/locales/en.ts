@@ -1,0 +1,4 @@
+const en = {};
+
+export type MessagesTexts = typeof en;
+export default en;

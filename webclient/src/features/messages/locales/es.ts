@@ -1,0 +1,5 @@
+import type { MessagesTexts } from './en';
+
+const es: MessagesTexts = {};
+
+export default es;

@@ -1,0 +1,4 @@
+const en = {};
+
+export type ThreadsTexts = typeof en;
+export default en;

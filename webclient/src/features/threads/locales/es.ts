@@ -1,0 +1,5 @@
+import type { ThreadsTexts } from './en';
+
+const es: ThreadsTexts = {};
+
+export default es;
