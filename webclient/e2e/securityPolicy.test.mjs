@@ -6,6 +6,7 @@ import { spawn } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { createServer as createNetServer } from 'node:net';
 import { join } from 'node:path';
+import { stripVTControlCharacters } from 'node:util';
 import { after, before, describe, it } from 'node:test';
 import { policyHeader, policyMetaContent } from '../src/securityPolicy/policyText.mjs';
 import { inlineCodeIn, stringToCodeIn } from './codeScan.mjs';
@@ -235,6 +236,9 @@ describe('content security policy in Chromium', () => {
   });
 });
 
+// The server itself starts in well under a second; bundling comes later, on the first page.
+const DEV_SERVER_START_MS = 30_000;
+
 // `npm run dev` on a free loopback port; resolves once it listens.
 async function startDevServer() {
   const probe = createNetServer();
@@ -242,22 +246,33 @@ async function startDevServer() {
   const { port } = probe.address();
   await new Promise((done) => probe.close(done));
   const vite = join(webclientRoot, 'node_modules/vite/bin/vite.js');
+  // CI=true switches the server's colours on, and a colour code between ":" and the port
+  // would hide the address it prints; the text is read without any.
+  const env = { ...process.env, NO_COLOR: '1' };
+  delete env.FORCE_COLOR;
   const child = spawn(process.execPath, [vite, '--host', '127.0.0.1', '--port', String(port), '--strictPort'], {
     cwd: webclientRoot,
+    env,
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let output = '';
+  const gone = new Promise((done) => child.on('exit', done));
   const listening = new Promise((resolve, reject) => {
     const onData = (data) => {
       output += data;
-      if (output.includes(`:${port}`)) resolve();
+      if (stripVTControlCharacters(output).includes(`:${port}/`)) resolve();
     };
     child.stdout.on('data', onData);
     child.stderr.on('data', onData);
     child.on('exit', (code) => reject(new Error(`the dev server ended (${code}):\n${output}`)));
+    setTimeout(() => reject(new Error(`the dev server did not say it listens on ${port} within ${DEV_SERVER_START_MS} ms:\n${output}`)), DEV_SERVER_START_MS).unref();
   });
-  const gone = new Promise((done) => child.on('exit', done));
-  await listening;
+  try {
+    await listening;
+  } catch (error) {
+    child.kill('SIGTERM');
+    throw error;
+  }
   return {
     url: (path) => `http://127.0.0.1:${port}${path}`,
     async close() {
@@ -267,9 +282,9 @@ async function startDevServer() {
   };
 }
 
-// A cold dev server first bundles the client's dependencies (tens of seconds on two busy
-// cores on a fresh clone); the hook waits for that, so the test itself meets a warm server.
-const DEV_SERVER_HOOK_OPTIONS = { timeout: 180_000 };
+// A cold dev server first bundles the client's dependencies and reloads the page once; the
+// hook waits for that, so the test itself meets a warm server.
+const DEV_SERVER_HOOK_OPTIONS = { timeout: 120_000 };
 const DEV_SERVER_TEST_OPTIONS = { timeout: 90_000 };
 
 describe('content security policy on the dev server', () => {
@@ -279,8 +294,8 @@ describe('content security policy on the dev server', () => {
     harness = await openHarness();
     dev = await startDevServer();
     const { page } = await harness.newPage(skipSplash);
-    await page.goto(dev.url('/'), { timeout: 150_000 });
-    await page.getByRole('heading', { level: 1 }).waitFor({ timeout: 150_000 });
+    await page.goto(dev.url('/'), { timeout: 90_000 });
+    await page.getByRole('heading', { level: 1 }).waitFor({ timeout: 90_000 });
     await page.close();
     harness.takeViolations();
   }, DEV_SERVER_HOOK_OPTIONS);
