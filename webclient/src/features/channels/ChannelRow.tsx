@@ -27,7 +27,7 @@ export function ChannelRow({ channel, active, indicator, menuItems, onOpen }: Ch
   const rowRef = useRef<HTMLLIElement>(null);
   const openMenu = () => rowRef.current?.querySelector<HTMLButtonElement>('button[aria-haspopup="menu"]')?.click();
   return (
-    <li ref={rowRef} className={classNames(styles.row, indicator.muted && styles.mutedRow)}>
+    <li ref={rowRef} className={classNames(styles.row, active && styles.activeRow, indicator.muted && styles.mutedRow)}>
       <button
         type="button"
         className={classNames(styles.channelButton, active && styles.active, indicator.unread && styles.unread)}

@@ -1,0 +1,127 @@
+// The realm's owner arranges the channel list: a new category and channel, a channel moved
+// into the category and up within it, and the open channel deleted, after which the first
+// channel left is open. The sidebar is captured at two window sizes in the dark and light looks.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { artifactPath, HOOK_OPTIONS } from './harness.mjs';
+import { openSignInHarness } from './signinHarness.mjs';
+
+const TEST_OPTIONS = { timeout: 90_000 };
+const LOOKS = { dark: 'dark-wren', light: 'angel-wren' };
+
+async function signInAsOwner(harness, page) {
+  await page.goto(harness.site.url('/'));
+  await page.getByLabel('Realm server URL').fill(harness.realm.realmUrl);
+  await page.getByRole('button', { name: 'Connect' }).click();
+  await page.getByLabel('Username').fill('admin');
+  await page.getByLabel('Password', { exact: true }).fill(harness.realm.adminPassword);
+  await page.getByRole('button', { name: 'Log In', exact: true }).click();
+  await page.getByRole('navigation', { name: 'Channels' }).getByRole('button', { name: 'general', exact: true }).waitFor();
+}
+
+/** The channel names of one section of the list, top to bottom. */
+async function namesIn(page, section) {
+  const region = page.getByRole('navigation', { name: 'Channels' }).getByRole('region', { name: section, exact: true });
+  return region.locator('button[data-nav-item][aria-keyshortcuts]').allTextContents();
+}
+
+async function waitForNames(page, section, expected) {
+  const deadline = Date.now() + 10_000;
+  let names = await namesIn(page, section);
+  while (JSON.stringify(names) !== JSON.stringify(expected)) {
+    if (Date.now() > deadline) assert.deepEqual(names, expected, `channels of ${section}`);
+    await page.waitForTimeout(100);
+    names = await namesIn(page, section);
+  }
+}
+
+/** The list's open channel, when it is the one named. */
+const openChannel = (list, name) => list.locator('button[aria-current="page"]').filter({ hasText: new RegExp(`^${name}$`) });
+
+async function shootLooks(page, name) {
+  for (const [look, theme] of Object.entries(LOOKS)) {
+    await page.evaluate((id) => document.documentElement.setAttribute('data-theme', id), theme);
+    await page.waitForTimeout(200);
+    await page.screenshot({ path: artifactPath(`${name}-${look}.png`) });
+  }
+  await page.evaluate((id) => document.documentElement.setAttribute('data-theme', id), LOOKS.dark);
+}
+
+describe('channel list', () => {
+  let harness;
+  before(async () => {
+    harness = await openSignInHarness();
+  }, HOOK_OPTIONS);
+  after(() => harness?.close(), HOOK_OPTIONS);
+
+  it('lets the owner create, move, reorder and delete channels and categories', TEST_OPTIONS, async () => {
+    const { page, errors } = await harness.newPage();
+    await signInAsOwner(harness, page);
+    const list = page.getByRole('navigation', { name: 'Channels' });
+    const channel = (name) => list.getByRole('button', { name, exact: true });
+
+    // A category, from the realm menu.
+    await page.getByRole('button', { name: 'Server menu' }).click();
+    await page.getByRole('menuitem', { name: 'Create Category' }).click();
+    const categoryDialog = page.getByRole('dialog', { name: 'Create Category' });
+    await categoryDialog.getByRole('button', { name: 'Create' }).click();
+    await categoryDialog.getByRole('alert').filter({ hasText: 'Enter a name.' }).waitFor();
+    await categoryDialog.getByLabel('Category name').fill('Projects');
+    await categoryDialog.getByRole('button', { name: 'Create' }).click();
+    await list.getByRole('region', { name: 'Projects', exact: true }).getByText('No channels in this category.').waitFor();
+
+    // A channel straight into it.
+    await page.getByRole('button', { name: 'Server menu' }).click();
+    await page.getByRole('menuitem', { name: 'Create Channel' }).click();
+    const channelDialog = page.getByRole('dialog', { name: 'Create Channel' });
+    await channelDialog.getByLabel('Channel name').fill('plans');
+    await channelDialog.getByLabel('Channel type').selectOption({ label: 'Forum' });
+    await channelDialog.getByLabel('Category', { exact: true }).selectOption({ label: 'Projects' });
+    await channelDialog.getByRole('button', { name: 'Create' }).click();
+    await waitForNames(page, 'Projects', ['plans']);
+
+    // Another channel moved in from its menu (right click), then moved up from the keyboard.
+    await channel('random').click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'Move to Projects' }).click();
+    await waitForNames(page, 'Projects', ['random', 'plans']);
+    await waitForNames(page, 'Text Channels', ['general', 'announcements']);
+    await channel('plans').focus();
+    await page.keyboard.press('Shift+F10');
+    await page.getByRole('menu', { name: 'Channel options' }).waitFor();
+    await page.screenshot({ path: artifactPath('channels-menu-1280x800.png') });
+    await page.getByRole('menuitem', { name: 'Move up' }).click();
+    await waitForNames(page, 'Projects', ['plans', 'random']);
+
+    // The arrangement is the realm's: a reload shows the same.
+    await page.reload();
+    await waitForNames(page, 'Projects', ['plans', 'random']);
+    await shootLooks(page, 'channels-sidebar-1280x800');
+    await page.setViewportSize({ width: 800, height: 600 });
+    await shootLooks(page, 'channels-sidebar-800x600');
+    await page.setViewportSize({ width: 1280, height: 800 });
+
+    // Deleting the open channel opens the first channel left and remembers it for the realm.
+    await channel('plans').click();
+    await openChannel(list, 'plans').waitFor();
+    await channel('plans').click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'Delete Channel' }).click();
+    const deleteDialog = page.getByRole('alertdialog', { name: 'Delete Channel' });
+    await deleteDialog.getByText('Delete #plans?').waitFor();
+    await deleteDialog.getByRole('button', { name: 'Delete' }).click();
+    await channel('plans').waitFor({ state: 'detached' });
+    await openChannel(list, 'general').waitFor();
+    const lastChannels = JSON.parse(await page.evaluate(() => localStorage.getItem('wrenhold_last_channels')));
+    assert.equal(lastChannels[harness.realm.realmUrl], '1');
+
+    // Folding a category hides its channels; the category goes, its channel stays.
+    await list.getByRole('button', { name: 'Projects', exact: true }).click();
+    await channel('random').waitFor({ state: 'detached' });
+    await list.getByRole('button', { name: 'Projects', exact: true }).click();
+    await list.getByRole('region', { name: 'Projects', exact: true }).getByRole('button', { name: 'Category options' }).click();
+    await page.getByRole('menuitem', { name: 'Delete Category' }).click();
+    await page.getByRole('alertdialog', { name: 'Delete Category' }).getByRole('button', { name: 'Delete' }).click();
+    await list.getByRole('region', { name: 'Projects', exact: true }).waitFor({ state: 'detached' });
+    await waitForNames(page, 'Channels', ['random']);
+    assert.deepEqual(errors, []);
+  });
+});
