@@ -92,9 +92,15 @@ describe('channel list', () => {
     await page.getByRole('menuitem', { name: 'Move up' }).click();
     await waitForNames(page, 'Projects', ['plans', 'random']);
 
+    // A muted channel is dimmed; mute is the user's own setting, kept by the realm.
+    await channel('announcements').click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'Mute Channel' }).click();
+    await list.locator('button[data-muted="true"]').filter({ hasText: /^announcements$/ }).waitFor();
+
     // The arrangement is the realm's: a reload shows the same.
     await page.reload();
     await waitForNames(page, 'Projects', ['plans', 'random']);
+    await list.locator('button[data-muted="true"]').filter({ hasText: /^announcements$/ }).waitFor();
     await shootLooks(page, 'channels-sidebar-1280x800');
     await page.setViewportSize({ width: 800, height: 600 });
     await shootLooks(page, 'channels-sidebar-800x600');
