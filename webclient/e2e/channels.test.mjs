@@ -128,6 +128,17 @@ describe('channel list', () => {
     await page.getByRole('alertdialog', { name: 'Delete Category' }).getByRole('button', { name: 'Delete' }).click();
     await list.getByRole('region', { name: 'Projects', exact: true }).waitFor({ state: 'detached' });
     await waitForNames(page, 'Channels', ['random']);
+
+    // Edited and duplicated from the menu.
+    await channel('random').click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'Edit Channel' }).click();
+    const editDialog = page.getByRole('dialog', { name: 'Edit Channel' });
+    await editDialog.getByLabel('Channel name').fill('off-topic');
+    await editDialog.getByRole('button', { name: 'Save' }).click();
+    await waitForNames(page, 'Channels', ['off-topic']);
+    await channel('off-topic').click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'Duplicate Channel' }).click();
+    await waitForNames(page, 'Channels', ['off-topic', 'off-topic']);
     assert.deepEqual(errors, []);
   });
 });
