@@ -3,10 +3,12 @@
 // channel left is open. The sidebar is captured at two window sizes in the dark and light looks.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
+import { io } from 'socket.io-client';
 import { artifactPath, HOOK_OPTIONS } from './harness.mjs';
 import { openSignInHarness } from './signinHarness.mjs';
 
 const TEST_OPTIONS = { timeout: 90_000 };
+const SOCKET_DEADLINE_MS = 10_000;
 const LOOKS = { dark: 'dark-wren', light: 'angel-wren' };
 
 async function signInAsOwner(harness, page) {
@@ -47,12 +49,80 @@ async function shootLooks(page, name) {
   await page.evaluate((id) => document.documentElement.setAttribute('data-theme', id), LOOKS.dark);
 }
 
+/** Another member of the realm, registered and connected to its socket from the test itself. */
+async function connectMember(realmUrl, username) {
+  const answer = await fetch(`${realmUrl}/api/auth/register`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ username, password: 'secret-pass' }),
+    signal: AbortSignal.timeout(SOCKET_DEADLINE_MS),
+  });
+  assert.equal(answer.status, 200, `registering ${username}`);
+  const { token } = await answer.json();
+  const socket = io(realmUrl, { path: '/socket.io', transports: ['websocket'], auth: { token, clientType: 'desktop' }, reconnection: false });
+  await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`${username} did not connect within ${SOCKET_DEADLINE_MS} ms`)), SOCKET_DEADLINE_MS);
+    socket.once('connect', () => (clearTimeout(timer), resolve()));
+    socket.once('connect_error', (error) => (clearTimeout(timer), reject(error)));
+  });
+  return {
+    async send(channelId, content) {
+      const ack = await socket.timeout(SOCKET_DEADLINE_MS).emitWithAck('message:send', { channelId, content, client_nonce: `n_${Date.now().toString(36)}_test` });
+      assert.equal(ack?.ok, true, `sending "${content}": ${JSON.stringify(ack)}`);
+    },
+    close: () => socket.disconnect(),
+  };
+}
+
 describe('channel list', () => {
   let harness;
   before(async () => {
     harness = await openSignInHarness();
   }, HOOK_OPTIONS);
   after(() => harness?.close(), HOOK_OPTIONS);
+
+  it('shows unread and mention state of channels the user is not in, and clears it on opening', TEST_OPTIONS, async () => {
+    const { page, errors } = await harness.newPage();
+    await signInAsOwner(harness, page);
+    const list = page.getByRole('navigation', { name: 'Channels' });
+    const channel = (name) => list.getByRole('button', { name, exact: true });
+    await channel('announcements').click();
+    await openChannel(list, 'announcements').waitFor();
+
+    const member = await connectMember(harness.realm.realmUrl, 'wren_poster');
+    try {
+      const ids = Object.fromEntries(
+        await page.evaluate(async (realmUrl) => {
+          const session = JSON.parse(localStorage.getItem('wrenhold_session'));
+          const answer = await fetch(`${realmUrl}/api/channels`, { headers: { authorization: `Bearer ${session.token}` } });
+          return (await answer.json()).map((c) => [c.name, c.id]);
+        }, harness.realm.realmUrl),
+      );
+      await member.send(ids.general, 'hello there');
+      await member.send(ids.random, 'a question for @admin');
+
+      await list.locator('button[data-unread="true"]').filter({ hasText: /^general$/ }).waitFor();
+      await list.locator('button[data-unread="true"]').filter({ hasText: /^random$/ }).waitFor();
+      await list.getByLabel('1 mentions').waitFor();
+      assert.equal(await list.getByLabel(/mentions$/).count(), 1);
+      assert.equal(await channel('announcements').getAttribute('data-unread'), null);
+      await page.setViewportSize({ width: 800, height: 600 });
+      await shootLooks(page, 'channels-unread-800x600');
+      await page.setViewportSize({ width: 1280, height: 800 });
+      await shootLooks(page, 'channels-unread-1280x800');
+
+      // Opening the channel reads it: the realm is told, and the marks go.
+      const marked = page.waitForRequest((request) => request.method() === 'PATCH' && request.url().endsWith(`/api/channels/${ids.random}/prefs`), { timeout: 10_000 });
+      await channel('random').click();
+      assert.ok(JSON.parse((await marked).postData()).lastReadAt > 0);
+      await list.getByLabel('1 mentions').waitFor({ state: 'detached' });
+      assert.equal(await channel('random').getAttribute('data-unread'), null);
+      assert.equal(await channel('general').getAttribute('data-unread'), 'true');
+    } finally {
+      member.close();
+    }
+    assert.deepEqual(errors, []);
+  });
 
   it('lets the owner create, move, reorder and delete channels and categories', TEST_OPTIONS, async () => {
     const { page, errors } = await harness.newPage();
