@@ -7,6 +7,10 @@ import { io } from 'socket.io-client';
 import { artifactPath, HOOK_OPTIONS } from './harness.mjs';
 import { openSignInHarness } from './signinHarness.mjs';
 
+// Nothing here uses media: the local server's media part takes any free port rather than its
+// fixed default, which another local server on the machine may hold.
+process.env.WRENHOLD_MEDIA_PORT ??= '0';
+
 const TEST_OPTIONS = { timeout: 90_000 };
 const SOCKET_DEADLINE_MS = 10_000;
 const LOOKS = { dark: 'dark-wren', light: 'angel-wren' };
