@@ -7,6 +7,12 @@ import { artifactPath, HOOK_OPTIONS, TEST_OPTIONS } from './harness.mjs';
 import { awayFromStepEdge, totpCode } from './realmServer.mjs';
 import { openSignInHarness } from './signinHarness.mjs';
 
+// The open channel: marked current in the list, its messages shown beside it.
+async function channelShown(page, name) {
+  await page.locator('nav[aria-label="Channels"] button[aria-current="page"]').filter({ hasText: new RegExp(`^${name}$`) }).waitFor();
+  await page.getByRole('log', { name: 'Messages' }).waitFor({ state: 'attached' });
+}
+
 const STEP_MS = 30_000;
 
 describe('central account', () => {
@@ -65,14 +71,14 @@ describe('central account', () => {
     await channels.getByRole('button', { name: 'general' }).waitFor();
     await page.getByRole('heading', { name: 'Wrenhold Demo Realm' }).waitFor();
     await channels.getByRole('button', { name: 'announcements' }).click();
-    await page.getByRole('heading', { name: 'Welcome to #announcements' }).waitFor();
+    await channelShown(page, 'announcements');
     await page.screenshot({ path: artifactPath('signin-central-realm-1280x800.png') });
 
     await page.getByRole('button', { name: 'Home' }).click();
     await page.getByRole('heading', { name: 'Welcome back, wren_central' }).waitFor();
     await page.getByRole('navigation', { name: 'Servers' }).getByRole('button', { name: 'Wrenhold Demo Realm' }).click();
     // The realm comes back as it was left: same channel open.
-    await page.getByRole('heading', { name: 'Welcome to #announcements' }).waitFor();
+    await channelShown(page, 'announcements');
 
     // The joined list went to the central service encrypted: it is there after a fresh start.
     await page.waitForFunction(() => JSON.parse(localStorage.getItem('wrenhold_servers') ?? '[]').length === 1);

@@ -5,6 +5,12 @@ import { after, before, describe, it } from 'node:test';
 import { artifactPath, HOOK_OPTIONS, TEST_OPTIONS } from './harness.mjs';
 import { openSignInHarness } from './signinHarness.mjs';
 
+// The open channel: marked current in the list, its messages shown beside it.
+async function channelShown(page, name) {
+  await page.locator('nav[aria-label="Channels"] button[aria-current="page"]').filter({ hasText: new RegExp(`^${name}$`) }).waitFor();
+  await page.getByRole('log', { name: 'Messages' }).waitFor({ state: 'attached' });
+}
+
 describe('local realm account', () => {
   let harness;
   before(async () => {
@@ -43,7 +49,7 @@ describe('local realm account', () => {
     const channels = page.getByRole('navigation', { name: 'Channels' });
     await page.getByRole('heading', { name: 'Wrenhold Demo Realm' }).waitFor();
     for (const name of ['general', 'random', 'announcements']) await channels.getByRole('button', { name }).waitFor();
-    await page.getByRole('heading', { name: 'Welcome to #general' }).waitFor();
+    await channelShown(page, 'general');
     await page.screenshot({ path: artifactPath('signin-realm-view-1280x800.png') });
 
     const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('wrenhold_session')));
@@ -52,11 +58,11 @@ describe('local realm account', () => {
     assert.equal(stored.user.accountType, 'local');
 
     await channels.getByRole('button', { name: 'random' }).click();
-    await page.getByRole('heading', { name: 'Welcome to #random' }).waitFor();
+    await channelShown(page, 'random');
 
     await page.reload();
     await page.getByRole('heading', { name: 'Wrenhold Demo Realm' }).waitFor();
-    await page.getByRole('heading', { name: 'Welcome to #random' }).waitFor();
+    await channelShown(page, 'random');
     await page.setViewportSize({ width: 800, height: 600 });
     await page.screenshot({ path: artifactPath('signin-realm-view-800x600.png') });
     assert.deepEqual(errors, []);
