@@ -1,0 +1,74 @@
+// Probes the chat benchmark installs in the page before the client runs: they find the message
+// list and the channel buttons by their accessible names and time what happens in frames.
+// In the page: the list is the element with role "log" whose accessible name is "Messages".
+export function installProbes() {
+  const nameOf = (element) => {
+    const label = element.getAttribute('aria-label');
+    if (label) return label.trim();
+    const ids = (element.getAttribute('aria-labelledby') ?? '').split(/\s+/).filter(Boolean);
+    return ids.map((id) => document.getElementById(id)?.textContent?.trim() ?? '').join(' ');
+  };
+  const findLog = () => [...document.querySelectorAll('[role="log"]')].find((element) => nameOf(element) === 'Messages') ?? null;
+  const channelButton = (name) => {
+    const nav = [...document.querySelectorAll('nav')].find((element) => nameOf(element) === 'Channels');
+    return [...(nav?.querySelectorAll('button') ?? [])].find((button) => (button.getAttribute('aria-label') ?? button.textContent?.trim()) === name) ?? null;
+  };
+  const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
+  const shows = (log, text) => [...log.querySelectorAll('article')].some((article) => article.textContent?.includes(text));
+  const scrollerOf = (log) => {
+    const scrolls = (element) => element.scrollHeight > element.clientHeight + 4 && /auto|scroll/.test(getComputedStyle(element).overflowY);
+    if (scrolls(log)) return log;
+    const inside = [...log.querySelectorAll('*')].find(scrolls);
+    if (inside) return inside;
+    for (let element = log.parentElement; element; element = element.parentElement) if (scrolls(element)) return element;
+    return null;
+  };
+
+  window.__chatBench = {
+    hasChannel: (name) => channelButton(name) !== null,
+    /** Clicks the channel and resolves with ms until the frame after its log shows `text`; null when no log came. */
+    async switchTo(name, text, timeoutMs) {
+      const button = channelButton(name);
+      if (!button) throw new Error(`no channel button "${name}"`);
+      const started = performance.now();
+      button.click();
+      for (;;) {
+        const now = await nextFrame();
+        const log = findLog();
+        if (log && shows(log, text)) return (await nextFrame()) - started;
+        if (now - started > timeoutMs) return log ? -1 : null;
+      }
+    },
+    heap() {
+      return performance.memory?.usedJSHeapSize ?? null;
+    },
+    collect() {
+      if (typeof window.gc === 'function') window.gc();
+    },
+    /**
+     * Scrolls the log up by `step` px a frame until its article showing `firstText` is drawn and the
+     * scroll sits at the top; records every frame's delta. Older pages load on the way, as a reader
+     * would meet them.
+     */
+    async scrollToTop(firstText, step, timeoutMs) {
+      const log = findLog();
+      if (!log) return { error: 'no-log' };
+      const scroller = scrollerOf(log);
+      if (!scroller) return { error: 'no-scroller' };
+      scroller.scrollTop = scroller.scrollHeight;
+      await nextFrame();
+      const deltas = [];
+      const started = performance.now();
+      let last = await nextFrame();
+      for (;;) {
+        scroller.scrollTop = Math.max(0, scroller.scrollTop - step);
+        const now = await nextFrame();
+        deltas.push(now - last);
+        last = now;
+        if (scroller.scrollTop === 0 && shows(log, firstText)) break;
+        if (now - started > timeoutMs) return { error: 'timeout', deltas, seconds: (now - started) / 1000 };
+      }
+      return { deltas, seconds: (performance.now() - started) / 1000 };
+    },
+  };
+}
