@@ -155,6 +155,44 @@ describe('chat features of the realm', () => {
     assert.deepEqual(sent.message.attachments, [{ url: file.body.url, mime: 'image/png', size: 3, thumbnailUrl: null, name: 'holiday photo.png' }]);
   });
 
+  describe('forwarding', () => {
+    test('a forward names where the message came from and may pass on its files', async () => {
+      const random = await channelByName(server, bob.token, 'random');
+      const photo = await upload(server, alice.token, 'sunset.png', 'image/png', 'png');
+      const original = await emitWithAck(aliceSocket, 'message:send', { channelId: general.id, content: 'look', attachments: [{ url: photo.body.url }] });
+      const forwarded = await emitWithAck(bobSocket, 'message:send', {
+        channelId: random.id, content: 'look', attachments: [{ url: photo.body.url }], forwardFromId: original.message.id,
+      });
+      assert.equal(forwarded.ok, true, forwarded.error);
+      const { forward_from_user, forward_from_channel, forward_from_at, attachments, user_id } = forwarded.message;
+      assert.deepEqual(
+        { forward_from_user, forward_from_channel, forward_from_at, files: attachments.map((file: any) => file.name), user_id },
+        { forward_from_user: alice.user.username, forward_from_channel: 'general', forward_from_at: original.message.created_at, files: ['sunset.png'], user_id: bob.user.id },
+      );
+      const plain = await emitWithAck(bobSocket, 'message:send', { channelId: random.id, content: 'no forward' });
+      assert.equal(plain.message.forward_from_user, null);
+    });
+
+    test('only a message the sender can read is forwarded, and only its own files ride along', async () => {
+      const hidden = await request(server.realmUrl, 'POST', '/api/channels', { token: admin.token, body: { name: 'staff-only' } });
+      const overwrites = [{ target_type: 'role', target_id: everyoneRoleId, allow: 0, deny: flag('VIEW_CHANNELS').toString() }];
+      assert.equal((await request(server.realmUrl, 'PUT', `/api/channels/${hidden.body.id}/permissions`, { token: admin.token, body: { overwrites } })).status, 200);
+      const adminSocket = await connectSocket(server.realmUrl, admin.token);
+      const secret = await emitWithAck(adminSocket, 'message:send', { channelId: hidden.body.id, content: 'secret plans' });
+      assert.equal(secret.ok, true, secret.error);
+
+      const leak = await emitWithAck(bobSocket, 'message:send', { channelId: general.id, content: 'secret plans', forwardFromId: secret.message.id });
+      assert.equal(leak.error, 'Message not found');
+
+      const original = await emitWithAck(aliceSocket, 'message:send', { channelId: general.id, content: 'text only' });
+      const elsewhere = await upload(server, alice.token, 'private.png', 'image/png', 'png');
+      const smuggled = await emitWithAck(bobSocket, 'message:send', {
+        channelId: general.id, content: 'x', attachments: [{ url: elsewhere.body.url }], forwardFromId: original.message.id,
+      });
+      assert.equal(smuggled.error, 'Attachment is not an upload of yours');
+    });
+  });
+
   test('an expired voice message is deleted, announced, never listed again, and its recording is gone', async () => {
     const recording = await upload(server, alice.token, 'voice-message.webm', 'audio/webm', 'opus frames');
     const expiresAt = Date.now() + 1500;

@@ -11,10 +11,12 @@ import { IMAGE_TYPES } from './upload-store.js';
  * Attachments must be uploads of the sender on this realm; their type, size and name come from our
  * records, never from what the client claims.
  */
-export function ownAttachments(ctx: RealmContext, member: Member, given: { url: string }[]): Attachment[] {
+export function ownAttachments(ctx: RealmContext, member: Member, given: { url: string }[], forwarded: Attachment[] = []): Attachment[] {
   return given.map(({ url }) => {
     const upload = findUploadByUrl(ctx.db, url);
-    if (!upload || upload.user_id !== member.user.id) throw forbidden('Attachment is not an upload of yours');
+    // Forwarding passes on the files of the message forwarded, whoever uploaded them.
+    const passedOn = upload !== undefined && forwarded.some((attachment) => findUploadByUrl(ctx.db, attachment.url)?.id === upload.id);
+    if (!upload || (upload.user_id !== member.user.id && !passedOn)) throw forbidden('Attachment is not an upload of yours');
     return { url: `/uploads/chat/${upload.stored_name}`, mime: upload.mime, size: upload.size, thumbnailUrl: null, name: upload.original_name };
   });
 }

@@ -74,6 +74,17 @@ function announce(ctx: RealmContext, row: MessageRow, event: string, payload: un
   else ctx.io?.to(`user:${row.user_id}`).emit(event, payload);
 }
 
+/** The message being forwarded, which the sender must be able to read, and what the copy says of its origin. */
+function forwardedMessage(ctx: RealmContext, member: Member, messageId: number) {
+  const { row, channel } = visibleMessage(ctx, member, messageId);
+  const source = row.published ? messageJson(ctx.db, row.id) : null;
+  if (!source) refuse('Forwarded message not found');
+  return {
+    attachments: source!.attachments,
+    forward: { user: source!.display_name ?? source!.username, channel: channel.name, at: source!.created_at },
+  };
+}
+
 function checkSlowmode(ctx: RealmContext, member: Member, channel: ChannelRow, now: number): void {
   if (channel.slowmode <= 0 || hasPermission(channelPermissions(ctx.db, member, channel), 'BYPASS_SLOWMODE')) return;
   const last = lastPostAt(ctx.db, channel.id, member.user.id);
@@ -108,7 +119,8 @@ export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
       refuse('Missing permission: SEND_MESSAGES');
     }
     if (payload.attachments.length && !canInChannel(ctx.db, member, channel, 'ATTACH_FILES')) refuse('Missing permission: ATTACH_FILES');
-    const attachments = ownAttachments(ctx, member, payload.attachments);
+    const source = payload.forwardFromId ? forwardedMessage(ctx, member, payload.forwardFromId) : null;
+    const attachments = ownAttachments(ctx, member, payload.attachments, source?.attachments);
     const content = payload.content.trim();
     if (!content && attachments.length === 0) refuse('Message is empty');
     checkWordFilter(ctx, content);
@@ -129,6 +141,7 @@ export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
       clientNonce: payload.client_nonce ?? null,
       createdAt: now,
       scheduledAt,
+      forward: source?.forward ?? null,
     });
     markPosted(ctx.db, channel.id, member.user.id, now);
     const message = messageJson(ctx.db, messageId)!;

@@ -29,6 +29,9 @@ export interface MessageRow {
   published: number;
   webhook_id: number | null;
   author_name: string | null;
+  forward_from_user: string | null;
+  forward_from_channel: string | null;
+  forward_from_at: number | null;
 }
 
 interface JoinedRow extends MessageRow {
@@ -60,13 +63,15 @@ export interface NewMessage {
   /** Posts of a webhook carry its id and show its name instead of the member who made it. */
   webhookId?: number | null;
   authorName?: string | null;
+  /** Where a forwarded message came from: its author's name, its channel's name and when it was written. */
+  forward?: { user: string; channel: string; at: number } | null;
 }
 
 export function insertMessage(db: Db, message: NewMessage): number {
   const result = db
     .prepare(
-      `INSERT INTO messages (channel_id, thread_id, user_id, content, attachments, reply_to, nsfw_tags, voice_expires_at, client_nonce, message_type, created_at, scheduled_at, published, webhook_id, author_name)
-       VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+      `INSERT INTO messages (channel_id, thread_id, user_id, content, attachments, reply_to, nsfw_tags, voice_expires_at, client_nonce, message_type, created_at, scheduled_at, published, webhook_id, author_name, forward_from_user, forward_from_channel, forward_from_at)
+       VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
     )
     .run(
       message.channelId,
@@ -84,6 +89,9 @@ export function insertMessage(db: Db, message: NewMessage): number {
       message.scheduledAt ? 0 : 1,
       message.webhookId ?? null,
       message.authorName ?? null,
+      message.forward?.user ?? null,
+      message.forward?.channel ?? null,
+      message.forward?.at ?? null,
     );
   return Number(result.lastInsertRowid);
 }
@@ -138,6 +146,9 @@ function toJson(db: Db, row: JoinedRow) {
     voice_expires_at: row.voice_expires_at,
     reactions: reactionsOf(db, row.id),
     reply_to: row.reply_to,
+    forward_from_user: row.forward_from_user,
+    forward_from_channel: row.forward_from_channel,
+    forward_from_at: row.forward_from_at,
     nsfw_tags: parseList<string>(row.nsfw_tags),
     client_nonce: row.client_nonce,
     scheduled_at: row.published ? null : row.scheduled_at,
