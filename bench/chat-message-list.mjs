@@ -5,7 +5,8 @@
 //   (b) scrolling the 10,000-message channel's list from the bottom to its first message: the share
 //       of frames (requestAnimationFrame deltas) over 16.7 ms and over 33.4 ms, and the page's
 //       JavaScript heap (performance.memory.usedJSHeapSize) before and after.
-// Needs devserver/dist and webclient/dist (./wrenhold bench builds both). Usage:
+// Needs devserver/dist and webclient/dist (./wrenhold bench builds both; WRENHOLD_WEBCLIENT_DIST
+// names another build of the client). Usage:
 //   node bench/chat-message-list.mjs [switches]
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -52,22 +53,28 @@ async function signIn(page, site, realm) {
   await page.getByRole('navigation', { name: 'Channels' }).getByRole('button', { name: SHORT_CHANNEL, exact: true }).waitFor();
 }
 
+/** Opens the channel by a click on its button in the channel list, timed in the page. */
+async function switchTo(page, name, text) {
+  const button = await page.getByRole('navigation', { name: 'Channels' }).getByRole('button', { name, exact: true }).elementHandle();
+  return page.evaluate(([element, expected, timeout]) => window.__chatBench.switchTo(element, expected, timeout), [button, text, STEP_TIMEOUT_MS]);
+}
+
 async function measureSwitches(page) {
-  const cold = await page.evaluate(({ name, text, timeout }) => window.__chatBench.switchTo(name, text, timeout), { name: SHORT_CHANNEL, text: messageText(SHORT_CHANNEL, SHORT_COUNT), timeout: STEP_TIMEOUT_MS });
+  const cold = await switchTo(page, SHORT_CHANNEL, messageText(SHORT_CHANNEL, SHORT_COUNT));
   if (cold === null) throw new MissingList(`no element with role "log" named "Messages" within ${STEP_TIMEOUT_MS / 1000} s of opening #${SHORT_CHANNEL}`);
   if (cold < 0) throw new MissingList(`the "Messages" log of #${SHORT_CHANNEL} never showed an article with its newest message`);
   const times = [];
   for (let round = 0; round < SWITCHES; round++) {
     // Away to the long channel and back: the switch measured is always a real change of channel.
-    const away = await page.evaluate(({ name, text, timeout }) => window.__chatBench.switchTo(name, text, timeout), { name: LONG_CHANNEL, text: messageText(LONG_CHANNEL, LONG_COUNT), timeout: STEP_TIMEOUT_MS });
+    const away = await switchTo(page, LONG_CHANNEL, messageText(LONG_CHANNEL, LONG_COUNT));
     if (away === null || away < 0) throw new MissingList(`the "Messages" log of #${LONG_CHANNEL} never showed its newest message`);
-    times.push(await page.evaluate(({ name, text, timeout }) => window.__chatBench.switchTo(name, text, timeout), { name: SHORT_CHANNEL, text: messageText(SHORT_CHANNEL, SHORT_COUNT), timeout: STEP_TIMEOUT_MS }));
+    times.push(await switchTo(page, SHORT_CHANNEL, messageText(SHORT_CHANNEL, SHORT_COUNT)));
   }
   return { cold, times };
 }
 
 async function measureScroll(page) {
-  const opened = await page.evaluate(({ name, text, timeout }) => window.__chatBench.switchTo(name, text, timeout), { name: LONG_CHANNEL, text: messageText(LONG_CHANNEL, LONG_COUNT), timeout: STEP_TIMEOUT_MS });
+  const opened = await switchTo(page, LONG_CHANNEL, messageText(LONG_CHANNEL, LONG_COUNT));
   if (opened === null || opened < 0) throw new MissingList(`the "Messages" log of #${LONG_CHANNEL} never showed its newest message`);
   await page.evaluate(() => window.__chatBench.collect());
   const heapBefore = await page.evaluate(() => window.__chatBench.heap());
@@ -92,7 +99,7 @@ function report({ cold, times }, scroll) {
 }
 
 async function main() {
-  const site = await startStaticServer(join(webclient, 'dist'));
+  const site = await startStaticServer(process.env.WRENHOLD_WEBCLIENT_DIST || join(webclient, 'dist'));
   let realm = await startRealmServer({ allowedOrigins: [site.origin] });
   let browser;
   try {

@@ -9,10 +9,6 @@ export function installProbes() {
     return ids.map((id) => document.getElementById(id)?.textContent?.trim() ?? '').join(' ');
   };
   const findLog = () => [...document.querySelectorAll('[role="log"]')].find((element) => nameOf(element) === 'Messages') ?? null;
-  const channelButton = (name) => {
-    const nav = [...document.querySelectorAll('nav')].find((element) => nameOf(element) === 'Channels');
-    return [...(nav?.querySelectorAll('button') ?? [])].find((button) => (button.getAttribute('aria-label') ?? button.textContent?.trim()) === name) ?? null;
-  };
   const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
   const shows = (log, text) => [...log.querySelectorAll('article')].some((article) => article.textContent?.includes(text));
   const scrollerOf = (log) => {
@@ -25,11 +21,8 @@ export function installProbes() {
   };
 
   window.__chatBench = {
-    hasChannel: (name) => channelButton(name) !== null,
-    /** Clicks the channel and resolves with ms until the frame after its log shows `text`; null when no log came. */
-    async switchTo(name, text, timeoutMs) {
-      const button = channelButton(name);
-      if (!button) throw new Error(`no channel button "${name}"`);
+    /** Clicks the channel's button and resolves with ms until the frame after its log shows `text`; null when no log came. */
+    async switchTo(button, text, timeoutMs) {
       const started = performance.now();
       button.click();
       for (;;) {
