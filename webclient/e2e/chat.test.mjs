@@ -111,6 +111,8 @@ describe.skip('two members chatting live', SUITE_OPTIONS, () => {
     await alice.page.getByRole('button', { name: 'Remove pixel.png' }).waitFor(live);
     await composer(alice.page, GENERAL).fill('A picture');
     await alice.page.getByRole('button', { name: 'Send', exact: true }).click();
+    // Attachments pass the content check first; this one has nothing to mark.
+    await alice.page.getByRole('dialog', { name: 'NSFW Media Check' }).getByRole('button', { name: 'No NSFW, Send' }).click();
     const image = messageWith(messageList(bob.page), 'A picture').getByRole('img', { name: 'pixel.png' });
     await image.waitFor(live);
     assert.ok(await image.evaluate((element) => element.complete && element.naturalWidth === 1), 'the image itself loads');
