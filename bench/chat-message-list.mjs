@@ -1,7 +1,8 @@
 // The chat's message list in headless Chromium against the local server, with the built web client
 // served as the end-to-end tests serve it. Seeds a channel of 10,000 messages and one of 50 (see
 // chat-seed.mjs), signs in as the realm's admin and measures:
-//   (a) switching to the 50-message channel: time from the click to its list drawn (median of 10);
+//   (a) switching to the 50-message channel: time from the click to the frame after its list shows
+//       that channel's messages (median of 10, and the first visit);
 //   (b) scrolling the 10,000-message channel's list from the bottom to its first message: the share
 //       of frames (requestAnimationFrame deltas) over 16.7 ms and over 33.4 ms, and the page's
 //       JavaScript heap (performance.memory.usedJSHeapSize) before and after.
@@ -43,6 +44,14 @@ const median = (values) => {
 };
 const megabytes = (bytes) => `${(bytes / 1024 / 1024).toFixed(1)} MB`;
 
+async function realmCall(realm, path, body) {
+  const response = await fetch(realm.realmUrl + path, {
+    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body), signal: AbortSignal.timeout(10_000),
+  });
+  if (!response.ok) throw new Error(`${path} failed: ${response.status} ${await response.text()}`);
+  return response.json();
+}
+
 async function signIn(page, site, realm) {
   await page.goto(site.url('/'));
   await page.getByLabel('Realm server URL').fill(realm.realmUrl);
@@ -53,29 +62,36 @@ async function signIn(page, site, realm) {
   await page.getByRole('navigation', { name: 'Channels' }).getByRole('button', { name: SHORT_CHANNEL, exact: true }).waitFor();
 }
 
-/** Opens the channel by a click on its button in the channel list, timed in the page. */
+/**
+ * Opens the channel by a click on its button in the channel list, timed in the page; the time in ms
+ * until its list shows `text`, or a clear failure naming what the page showed instead.
+ */
 async function switchTo(page, name, text) {
   const button = await page.getByRole('navigation', { name: 'Channels' }).getByRole('button', { name, exact: true }).elementHandle();
-  return page.evaluate(([element, expected, timeout]) => window.__chatBench.switchTo(element, expected, timeout), [button, text, STEP_TIMEOUT_MS]);
+  const result = await page.evaluate(([element, expected, timeout]) => window.__chatBench.switchTo(element, expected, timeout), [button, text, STEP_TIMEOUT_MS]);
+  if (result.error === 'no-log') throw new MissingList(`no element with role "log" named "Messages" within ${STEP_TIMEOUT_MS / 1000} s of opening #${name}`);
+  if (result.error) {
+    throw new MissingList(`the "Messages" log of #${name} did not show "${text}" within ${STEP_TIMEOUT_MS / 1000} s; its last articles: ${JSON.stringify(result.shown)}`);
+  }
+  return result.ms;
 }
 
+// The list counts as drawn once it shows messages of the channel opened, wherever it stands.
+const ofChannel = (name) => `${name} message `;
+
 async function measureSwitches(page) {
-  const cold = await switchTo(page, SHORT_CHANNEL, messageText(SHORT_CHANNEL, SHORT_COUNT));
-  if (cold === null) throw new MissingList(`no element with role "log" named "Messages" within ${STEP_TIMEOUT_MS / 1000} s of opening #${SHORT_CHANNEL}`);
-  if (cold < 0) throw new MissingList(`the "Messages" log of #${SHORT_CHANNEL} never showed an article with its newest message`);
+  const cold = await switchTo(page, SHORT_CHANNEL, ofChannel(SHORT_CHANNEL));
   const times = [];
   for (let round = 0; round < SWITCHES; round++) {
     // Away to the long channel and back: the switch measured is always a real change of channel.
-    const away = await switchTo(page, LONG_CHANNEL, messageText(LONG_CHANNEL, LONG_COUNT));
-    if (away === null || away < 0) throw new MissingList(`the "Messages" log of #${LONG_CHANNEL} never showed its newest message`);
-    times.push(await switchTo(page, SHORT_CHANNEL, messageText(SHORT_CHANNEL, SHORT_COUNT)));
+    await switchTo(page, LONG_CHANNEL, ofChannel(LONG_CHANNEL));
+    times.push(await switchTo(page, SHORT_CHANNEL, ofChannel(SHORT_CHANNEL)));
   }
   return { cold, times };
 }
 
 async function measureScroll(page) {
-  const opened = await switchTo(page, LONG_CHANNEL, messageText(LONG_CHANNEL, LONG_COUNT));
-  if (opened === null || opened < 0) throw new MissingList(`the "Messages" log of #${LONG_CHANNEL} never showed its newest message`);
+  await switchTo(page, LONG_CHANNEL, ofChannel(LONG_CHANNEL));
   await page.evaluate(() => window.__chatBench.collect());
   const heapBefore = await page.evaluate(() => window.__chatBench.heap());
   const result = await page.evaluate(({ text, step, timeout }) => window.__chatBench.scrollToTop(text, step, timeout), { text: messageText(LONG_CHANNEL, 1), step: SCROLL_STEP_PX, timeout: SCROLL_TIMEOUT_MS });
@@ -100,13 +116,20 @@ function report({ cold, times }, scroll) {
 
 async function main() {
   const site = await startStaticServer(process.env.WRENHOLD_WEBCLIENT_DIST || join(webclient, 'dist'));
-  let realm = await startRealmServer({ allowedOrigins: [site.origin] });
+  // The media server is not measured here; a free port keeps it out of other servers' way.
+  const env = { WRENHOLD_MEDIA_PORT: '0' };
+  let realm = await startRealmServer({ allowedOrigins: [site.origin], env });
   let browser;
   try {
     const { centralPort, realmPort, dataDir, adminPassword } = realm;
+    // Two authors taking turns, so the list has its groups and author lines to draw.
+    const authorIds = [
+      (await realmCall(realm, '/api/auth/login', { username: 'admin', password: adminPassword })).user.id,
+      (await realmCall(realm, '/api/auth/register', { username: 'bench_writer', password: 'bench-pass' })).user.id,
+    ];
     await realm.stop({ keepData: true });
-    await seedChatChannels(dataDir, { long: LONG_COUNT, short: SHORT_COUNT });
-    realm = await startRealmServer({ allowedOrigins: [site.origin], dataDir, centralPort, realmPort });
+    await seedChatChannels(dataDir, { long: LONG_COUNT, short: SHORT_COUNT, authorIds });
+    realm = await startRealmServer({ allowedOrigins: [site.origin], dataDir, centralPort, realmPort, env });
     realm.adminPassword = adminPassword;
 
     browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: FLAGS });

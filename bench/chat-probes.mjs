@@ -8,7 +8,9 @@ export function installProbes() {
     const ids = (element.getAttribute('aria-labelledby') ?? '').split(/\s+/).filter(Boolean);
     return ids.map((id) => document.getElementById(id)?.textContent?.trim() ?? '').join(' ');
   };
-  const findLog = () => [...document.querySelectorAll('[role="log"]')].find((element) => nameOf(element) === 'Messages') ?? null;
+  // A client may keep other channels' lists mounted but hidden: only a shown one counts.
+  const findLog = () =>
+    [...document.querySelectorAll('[role="log"]')].find((element) => nameOf(element) === 'Messages' && element.getClientRects().length > 0) ?? null;
   const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
   const shows = (log, text) => [...log.querySelectorAll('article')].some((article) => article.textContent?.includes(text));
   const scrollerOf = (log) => {
@@ -21,15 +23,21 @@ export function installProbes() {
   };
 
   window.__chatBench = {
-    /** Clicks the channel's button and resolves with ms until the frame after its log shows `text`; null when no log came. */
+    /**
+     * Clicks the channel's button and resolves with `{ ms }` until the frame after its log shows
+     * `text`, else with what the page showed instead: no log, or the texts of its last articles.
+     */
     async switchTo(button, text, timeoutMs) {
       const started = performance.now();
       button.click();
       for (;;) {
         const now = await nextFrame();
         const log = findLog();
-        if (log && shows(log, text)) return (await nextFrame()) - started;
-        if (now - started > timeoutMs) return log ? -1 : null;
+        if (log && shows(log, text)) return { ms: (await nextFrame()) - started };
+        if (now - started > timeoutMs) {
+          const shown = log ? [...log.querySelectorAll('article')].slice(-3).map((article) => article.textContent?.trim().slice(0, 80)) : null;
+          return { error: log ? 'not-shown' : 'no-log', shown };
+        }
       }
     },
     heap() {
