@@ -10,6 +10,12 @@ import {
   RECONNECT_TIMEOUT_MS, sendMessage, threadPanel, typingStatus,
 } from './chatHarness.mjs';
 
+async function closeThread(page) {
+  if ((await threadPanel(page).count()) === 0) return;
+  await threadPanel(page).getByRole('button', { name: 'Close thread' }).click();
+  await gone(threadPanel(page));
+}
+
 const ALICE = 'alice_chat';
 const BOB = 'bob_chat';
 const GENERAL = 'Message #general';
@@ -102,11 +108,13 @@ describe.skip('two members chatting live', SUITE_OPTIONS, () => {
     await sendMessage(panelAtBob, 'Message thread Friday', 'Me too');
     await messageWith(threadPanel(alice.page), 'Me too').waitFor(live);
     assert.equal(await messageWith(messageList(bob.page), 'Me too').count(), 0, 'thread answers stay out of the channel');
-    await panelAtBob.getByRole('button', { name: 'Close thread' }).click();
-    await gone(panelAtBob);
+    await closeThread(bob.page);
+    await closeThread(alice.page);
   });
 
   it('an uploaded image is sent and shown to the other member', TEST_OPTIONS, async () => {
+    // The channel's own composer is the only one on screen once no thread is open.
+    await closeThread(alice.page);
     await alice.page.locator('input[type="file"]').first().setInputFiles({ name: 'pixel.png', mimeType: 'image/png', buffer: PIXEL_PNG });
     await alice.page.getByRole('button', { name: 'Remove pixel.png' }).waitFor(live);
     await composer(alice.page, GENERAL).fill('A picture');
