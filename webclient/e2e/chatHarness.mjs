@@ -3,6 +3,10 @@
 // own, and the ways the chat tests find things on screen by their accessible names.
 import { openSignInHarness } from './signinHarness.mjs';
 
+// Chat needs no media: the local server's media part takes any free port rather than its fixed
+// default, which another local server on the machine may hold.
+process.env.WRENHOLD_MEDIA_PORT ??= '0';
+
 export const PASSWORD = 'secret-pass';
 /** Live changes travel socket to socket; they come well within this or not at all. */
 export const LIVE_TIMEOUT_MS = 8_000;
