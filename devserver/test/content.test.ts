@@ -40,7 +40,7 @@ describe('uploads, threads, pins, prefs and embeds', () => {
 
     const sent = await emitWithAck(socket, 'message:send', { channelId: general.id, content: '', attachments: [{ url: uploaded.body.url, mime: 'text/html', size: 1 }] });
     assert.equal(sent.ok, true, sent.error);
-    assert.deepEqual(sent.message.attachments, [{ url: uploaded.body.url, mime: 'image/png', size: png.length, thumbnailUrl: null }], 'type and size come from the upload record');
+    assert.deepEqual(sent.message.attachments, [{ url: uploaded.body.url, mime: 'image/png', size: png.length, thumbnailUrl: null, name: 'cat.png' }], 'type, size and name come from the upload record');
     assert.equal(sent.message.attachment_url, uploaded.body.url);
   });
 

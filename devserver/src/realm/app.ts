@@ -13,6 +13,7 @@ import { registerUserRoutes } from './routes/users.js';
 import { registerRoleRoutes } from './routes/roles.js';
 import { registerProfileRoutes } from './routes/profile.js';
 import { registerThreadRoutes } from './routes/threads.js';
+import { registerForumPostRoutes } from './routes/forum-posts.js';
 import { registerUploadRoutes, UPLOAD_LIMIT_BYTES } from './routes/uploads.js';
 import { registerEmbedRoutes } from './routes/embeds.js';
 import { registerInviteRoutes } from './routes/invites.js';
@@ -28,6 +29,7 @@ import { registerTemplateRoutes } from './routes/templates.js';
 import { registerMediaRoutes } from './routes/media.js';
 import type { MediaServerHandle } from '../media/launcher.js';
 import { startScheduledPublisher } from './scheduler.js';
+import { startVoiceExpirySweep } from './voice-expiry.js';
 
 export async function buildRealmApp(ctx: RealmContext, allowedOrigins: () => string[], media: MediaServerHandle | null = null): Promise<{ app: FastifyInstance; io: SocketServer }> {
   const app = await createHttpApp({ logger: ctx.logger, allowedOrigins });
@@ -42,6 +44,7 @@ export async function buildRealmApp(ctx: RealmContext, allowedOrigins: () => str
   registerCategoryRoutes(app, ctx);
   registerMessageRoutes(app, ctx);
   registerThreadRoutes(app, ctx);
+  registerForumPostRoutes(app, ctx);
   registerUploadRoutes(app, ctx);
   registerEmbedRoutes(app, ctx);
   registerInviteRoutes(app, ctx);
@@ -57,6 +60,10 @@ export async function buildRealmApp(ctx: RealmContext, allowedOrigins: () => str
   const io = attachRealmSockets(ctx, app.server, allowedOrigins);
   ctx.io = io;
   const stopPublisher = startScheduledPublisher(ctx);
-  app.addHook('onClose', async () => stopPublisher());
+  const stopSweep = startVoiceExpirySweep(ctx);
+  app.addHook('onClose', async () => {
+    stopPublisher();
+    stopSweep();
+  });
   return { app, io };
 }

@@ -39,12 +39,12 @@ export function notifyPresence(ctx: RealmContext): void {
   ctx.io?.emit('presence:update', onlineUsers(ctx));
 }
 
-/** Sends an event to every connected member who can see the channel (and so its messages). */
-export function emitToChannelViewers(ctx: RealmContext, channelId: number, event: string, payload: unknown, exceptSocketId?: string): void {
+/** Sends an event to every connected member who can see the channel (and so its messages), but `exceptUserId`. */
+export function emitToChannelViewers(ctx: RealmContext, channelId: number, event: string, payload: unknown, exceptUserId?: number): void {
   const channel = findChannel(ctx.db, channelId);
   if (!channel) return;
   for (const { socket, member } of membersBySocket(ctx)) {
-    if (socket.id === exceptSocketId) continue;
+    if (member.user.id === exceptUserId) continue;
     if (canInChannel(ctx.db, member, channel, 'READ_CHAT_HISTORY')) socket.emit(event, payload);
   }
 }

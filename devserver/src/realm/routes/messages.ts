@@ -37,7 +37,7 @@ export function registerMessageRoutes(app: FastifyInstance, ctx: RealmContext) {
     const channel = visibleChannel(ctx, member, channelId);
     requireChannelPermission(ctx.db, member, channel, 'READ_CHAT_HISTORY');
     // One extra row tells whether older history exists without a second query.
-    const rows = pageOfMessages(ctx.db, channel.id, null, query.before ?? null, query.limit + 1);
+    const rows = pageOfMessages(ctx.db, channel.id, null, query.before ?? null, query.limit + 1, Date.now());
     const hasMore = rows.length > query.limit;
     reply.header('x-has-more', String(hasMore));
     return hasMore ? rows.slice(1) : rows;
@@ -59,6 +59,7 @@ export function registerMessageRoutes(app: FastifyInstance, ctx: RealmContext) {
       dateAfter: query.date_after ?? null,
       dateBefore: query.date_before ?? null,
       limit: query.limit,
+      nowMs: Date.now(),
     });
     return { ...found, results: found.results.map((message) => ({ ...message, role_color: null })) };
   });

@@ -21,6 +21,7 @@ import {
   threadMessageCount,
   ThreadRow,
 } from '../store/threads.js';
+import { ownCoverImage } from '../message-rules.js';
 import { visibleChannel } from './channels.js';
 import { PAGE_SIZE } from './messages.js';
 
@@ -85,6 +86,8 @@ export function registerThreadRoutes(app: FastifyInstance, ctx: RealmContext) {
     if (body.messageId) {
       const parent = findMessageRow(ctx.db, body.messageId);
       if (!parent || parent.channel_id !== channel.id || parent.thread_id !== null || !parent.published) throw notFound('Message not found');
+      // A forum post carries its opener's name: nobody may make a post of someone else's opening message.
+      if (channel.type === 'forum' && parent.user_id !== member.user.id) throw forbidden('Only the author of a message can make it a post');
       const taken = findThreadOfMessage(ctx.db, body.messageId);
       if (taken) return threadView(ctx, taken);
     }
@@ -94,6 +97,7 @@ export function registerThreadRoutes(app: FastifyInstance, ctx: RealmContext) {
       name: body.name,
       createdBy: member.user.id,
       createdAt: nowSeconds(),
+      coverImage: channel.type === 'forum' ? ownCoverImage(ctx, member, body.coverImage) : null,
     });
     const thread = threadView(ctx, created);
     if (channel.type === 'forum') emitToChannelViewers(ctx, channel.id, 'forum:created', thread);
@@ -144,7 +148,7 @@ export function registerThreadRoutes(app: FastifyInstance, ctx: RealmContext) {
     const query = parseInput(pageQuery, request.query, 'query');
     const { thread, channel } = visibleThread(ctx, member, id);
     requireChannelPermission(ctx.db, member, channel, 'READ_CHAT_HISTORY');
-    const rows = pageOfMessages(ctx.db, channel.id, thread.id, query.before ?? null, query.limit + 1);
+    const rows = pageOfMessages(ctx.db, channel.id, thread.id, query.before ?? null, query.limit + 1, Date.now());
     const hasMore = rows.length > query.limit;
     reply.header('x-has-more', String(hasMore));
     return hasMore ? rows.slice(1) : rows;

@@ -41,7 +41,8 @@ function registerRoomEvents(ctx: RealmContext, socket: Socket): void {
       const channel = findChannel(ctx.db, payload.channelId);
       if (!channel || !canInChannel(ctx.db, member, channel, 'SEND_MESSAGES')) throw new SocketRefusal('Channel not found');
       const update = { channelId: channel.id, userId: member.user.id, username: member.user.username, typing };
-      emitToChannelViewers(ctx, channel.id, 'typing:update', update, socket.id);
+      // The typist's own other windows need no indicator of themself.
+      emitToChannelViewers(ctx, channel.id, 'typing:update', update, member.user.id);
       return { ok: true };
     });
   }

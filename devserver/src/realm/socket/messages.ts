@@ -8,7 +8,6 @@ import { emitToChannelViewers } from '../realtime.js';
 import { ChannelRow, findChannel } from '../store/channels.js';
 import {
   addReaction,
-  Attachment,
   deleteMessage,
   distinctReactionCount,
   editMessageContent,
@@ -24,10 +23,8 @@ import {
   removeReaction,
 } from '../store/messages.js';
 import { findThread, touchThread } from '../store/threads.js';
-import { findUploadByUrl } from '../store/uploads.js';
 import { onEvent, SocketRefusal } from './handler.js';
-import { FILTERED_MESSAGE, findBannedWord } from '../admin/word-filter.js';
-import { readSettings } from '../store/settings.js';
+import { checkWordFilter, ownAttachments } from '../message-rules.js';
 
 const id = z.coerce.number().int().positive();
 const sendSchema = z.object({
@@ -71,24 +68,21 @@ function visibleMessage(ctx: RealmContext, member: Member, messageId: number): {
   return { row: row!, channel: channel! };
 }
 
-/** Attachments must be uploads of the sender on this realm; their type and size come from our records. */
-function ownAttachments(ctx: RealmContext, member: Member, given: { url: string }[]): Attachment[] {
-  return given.map(({ url }) => {
-    const upload = findUploadByUrl(ctx.db, url);
-    if (!upload || upload.user_id !== member.user.id) refuse('Attachment is not an upload of yours');
-    return { url: `/uploads/chat/${upload!.stored_name}`, mime: upload!.mime, size: upload!.size, thumbnailUrl: null };
-  });
-}
-
 /** Changes to a message not yet published go to its author only. */
 function announce(ctx: RealmContext, row: MessageRow, event: string, payload: unknown): void {
   if (row.published) emitToChannelViewers(ctx, row.channel_id, event, payload);
   else ctx.io?.to(`user:${row.user_id}`).emit(event, payload);
 }
 
-/** The realm's word filter applies to everyone's text, whatever their rights. */
-function checkWordFilter(ctx: RealmContext, content: string): void {
-  if (content && findBannedWord(content, readSettings(ctx.db).bannedWords) !== null) refuse(FILTERED_MESSAGE);
+/** The message being forwarded, which the sender must be able to read, and what the copy says of its origin. */
+function forwardedMessage(ctx: RealmContext, member: Member, messageId: number) {
+  const { row, channel } = visibleMessage(ctx, member, messageId);
+  const source = row.published ? messageJson(ctx.db, row.id) : null;
+  if (!source) refuse('Forwarded message not found');
+  return {
+    attachments: source!.attachments,
+    forward: { user: source!.display_name ?? source!.username, channel: channel.name, at: source!.created_at },
+  };
 }
 
 function checkSlowmode(ctx: RealmContext, member: Member, channel: ChannelRow, now: number): void {
@@ -118,12 +112,15 @@ export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
       const thread = findThread(ctx.db, threadId);
       if (!thread || thread.channel_id !== channel.id) refuse('Thread not found');
       if (thread!.archived) refuse('Thread is archived');
-      if (!canInChannel(ctx.db, member, channel, 'SEND_MESSAGES_IN_THREADS')) refuse('Missing permission: SEND_MESSAGES_IN_THREADS');
+      // A thread of a forum channel is a post: answering posts is a right of its own.
+      const right = channel.type === 'forum' ? 'SEND_MESSAGES_IN_POSTS' : 'SEND_MESSAGES_IN_THREADS';
+      if (!canInChannel(ctx.db, member, channel, right)) refuse(`Missing permission: ${right}`);
     } else if (!canInChannel(ctx.db, member, channel, 'SEND_MESSAGES')) {
       refuse('Missing permission: SEND_MESSAGES');
     }
     if (payload.attachments.length && !canInChannel(ctx.db, member, channel, 'ATTACH_FILES')) refuse('Missing permission: ATTACH_FILES');
-    const attachments = ownAttachments(ctx, member, payload.attachments);
+    const source = payload.forwardFromId ? forwardedMessage(ctx, member, payload.forwardFromId) : null;
+    const attachments = ownAttachments(ctx, member, payload.attachments, source?.attachments);
     const content = payload.content.trim();
     if (!content && attachments.length === 0) refuse('Message is empty');
     checkWordFilter(ctx, content);
@@ -144,6 +141,7 @@ export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {
       clientNonce: payload.client_nonce ?? null,
       createdAt: now,
       scheduledAt,
+      forward: source?.forward ?? null,
     });
     markPosted(ctx.db, channel.id, member.user.id, now);
     const message = messageJson(ctx.db, messageId)!;

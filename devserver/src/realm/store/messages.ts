@@ -5,6 +5,8 @@ export interface Attachment {
   mime: string;
   size: number;
   thumbnailUrl: string | null;
+  /** The file name it was uploaded with, for captions and alt texts. */
+  name?: string;
 }
 
 export interface MessageRow {
@@ -27,6 +29,9 @@ export interface MessageRow {
   published: number;
   webhook_id: number | null;
   author_name: string | null;
+  forward_from_user: string | null;
+  forward_from_channel: string | null;
+  forward_from_at: number | null;
 }
 
 interface JoinedRow extends MessageRow {
@@ -58,13 +63,15 @@ export interface NewMessage {
   /** Posts of a webhook carry its id and show its name instead of the member who made it. */
   webhookId?: number | null;
   authorName?: string | null;
+  /** Where a forwarded message came from: its author's name, its channel's name and when it was written. */
+  forward?: { user: string; channel: string; at: number } | null;
 }
 
 export function insertMessage(db: Db, message: NewMessage): number {
   const result = db
     .prepare(
-      `INSERT INTO messages (channel_id, thread_id, user_id, content, attachments, reply_to, nsfw_tags, voice_expires_at, client_nonce, message_type, created_at, scheduled_at, published, webhook_id, author_name)
-       VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+      `INSERT INTO messages (channel_id, thread_id, user_id, content, attachments, reply_to, nsfw_tags, voice_expires_at, client_nonce, message_type, created_at, scheduled_at, published, webhook_id, author_name, forward_from_user, forward_from_channel, forward_from_at)
+       VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
     )
     .run(
       message.channelId,
@@ -82,6 +89,9 @@ export function insertMessage(db: Db, message: NewMessage): number {
       message.scheduledAt ? 0 : 1,
       message.webhookId ?? null,
       message.authorName ?? null,
+      message.forward?.user ?? null,
+      message.forward?.channel ?? null,
+      message.forward?.at ?? null,
     );
   return Number(result.lastInsertRowid);
 }
@@ -136,6 +146,9 @@ function toJson(db: Db, row: JoinedRow) {
     voice_expires_at: row.voice_expires_at,
     reactions: reactionsOf(db, row.id),
     reply_to: row.reply_to,
+    forward_from_user: row.forward_from_user,
+    forward_from_channel: row.forward_from_channel,
+    forward_from_at: row.forward_from_at,
     nsfw_tags: parseList<string>(row.nsfw_tags),
     client_nonce: row.client_nonce,
     scheduled_at: row.published ? null : row.scheduled_at,
@@ -149,15 +162,18 @@ export function messageJson(db: Db, id: number): MessageJson | null {
   return row ? toJson(db, row) : null;
 }
 
+/** Voice messages past their expiry (milliseconds) are gone even before the sweep removes them. */
+const NOT_EXPIRED = '(m.voice_expires_at IS NULL OR m.voice_expires_at > ?)';
+
 /** One page of history, newest `limit` messages older than `before`, returned oldest first. */
-export function pageOfMessages(db: Db, channelId: number, threadId: number | null, before: number | null, limit: number): MessageJson[] {
+export function pageOfMessages(db: Db, channelId: number, threadId: number | null, before: number | null, limit: number, nowMs: number): MessageJson[] {
   const rows = db
     .prepare(
       `${SELECT_JOINED}
-       WHERE m.channel_id = ? AND m.thread_id IS ? AND m.published = 1 AND (? IS NULL OR m.id < ?)
+       WHERE m.channel_id = ? AND m.thread_id IS ? AND m.published = 1 AND (? IS NULL OR m.id < ?) AND ${NOT_EXPIRED}
        ORDER BY m.id DESC LIMIT ?`,
     )
-    .all(channelId, threadId, before, before, limit) as JoinedRow[];
+    .all(channelId, threadId, before, before, nowMs, limit) as JoinedRow[];
   return rows.reverse().map((row) => toJson(db, row));
 }
 
@@ -171,6 +187,7 @@ export interface SearchQuery {
   dateAfter: number | null;
   dateBefore: number | null;
   limit: number;
+  nowMs: number;
 }
 
 const escapeLike = (text: string) => text.replace(/[\\%_]/g, (char) => '\\' + char);
@@ -187,8 +204,8 @@ const HAS_CONDITIONS: Record<string, string> = {
 
 /** Channel search; every user-supplied value is a bound parameter, only fixed fragments are joined in. */
 export function searchMessages(db: Db, query: SearchQuery): { results: MessageJson[]; hasMore: boolean; nextBefore: number | null } {
-  const conditions = ['m.channel_id = ?', 'm.thread_id IS NULL', "m.message_type = 'user'", 'm.published = 1'];
-  const params: unknown[] = [query.channelId];
+  const conditions = ['m.channel_id = ?', 'm.thread_id IS NULL', "m.message_type = 'user'", 'm.published = 1', NOT_EXPIRED];
+  const params: unknown[] = [query.channelId, query.nowMs];
   if (query.text) {
     conditions.push("m.content LIKE ? ESCAPE '\\'");
     params.push(`%${escapeLike(query.text)}%`);
@@ -281,4 +298,25 @@ export function removeReaction(db: Db, messageId: number, userId: number, emoji:
 
 export function addReaction(db: Db, messageId: number, userId: number, emoji: string, now: number): void {
   db.prepare('INSERT INTO reactions (message_id, user_id, emoji, created_at) VALUES (?, ?, ?, ?)').run(messageId, userId, emoji, now);
+}
+
+export interface RemovedMessage {
+  id: number;
+  channel_id: number;
+  thread_id: number | null;
+  user_id: number;
+  published: number;
+  attachments: Attachment[];
+}
+
+/** Deletes the voice messages whose expiry (milliseconds) is at or before `nowMs` and returns them. */
+export function deleteExpiredVoiceMessages(db: Db, nowMs: number): RemovedMessage[] {
+  return db.transaction(() => {
+    const rows = db
+      .prepare('SELECT id, channel_id, thread_id, user_id, published, attachments FROM messages WHERE voice_expires_at IS NOT NULL AND voice_expires_at <= ? ORDER BY id')
+      .all(nowMs) as (Omit<RemovedMessage, 'attachments'> & { attachments: string })[];
+    const remove = db.prepare('DELETE FROM messages WHERE id = ?');
+    for (const row of rows) remove.run(row.id);
+    return rows.map((row) => ({ ...row, attachments: parseList<Attachment>(row.attachments) }));
+  })();
 }

@@ -268,4 +268,15 @@ export const realmMigrations: Migration[] = [
       ALTER TABLE messages ADD COLUMN author_name TEXT;
     `);
   },
+  (db) => {
+    // Voice messages vanish when their expiry passes, so the sweep looks them up by it; forum posts
+    // may show a cover image; a forwarded message keeps where it came from, as it was then.
+    db.exec(`
+      CREATE INDEX messages_expiring ON messages (voice_expires_at) WHERE voice_expires_at IS NOT NULL;
+      ALTER TABLE threads ADD COLUMN cover_image TEXT;
+      ALTER TABLE messages ADD COLUMN forward_from_user TEXT;
+      ALTER TABLE messages ADD COLUMN forward_from_channel TEXT;
+      ALTER TABLE messages ADD COLUMN forward_from_at INTEGER;
+    `);
+  },
 ];

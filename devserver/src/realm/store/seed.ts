@@ -5,6 +5,7 @@ import { hashPassword } from '../../shared/passwords.js';
 import { flag, flags, toNumber } from '../permissions.js';
 import { replaceOverwrites } from './channels.js';
 import { insertMessage } from './messages.js';
+import { insertThread } from './threads.js';
 import { createOwnerSetupToken } from './owner-setup.js';
 import { writeSettings } from './settings.js';
 import { insertUser } from './users.js';
@@ -53,6 +54,7 @@ export async function seedRealm(db: Db, withAdmin: boolean): Promise<SeedResult>
     addChannel.run('random', 'Off-topic chatter.', 'basic', text, 1, now);
     const announcements = Number(addChannel.run('announcements', 'News from the admins.', 'announcement', text, 2, now).lastInsertRowid);
     addChannel.run('Lounge', '', 'voice', voice, 3, now);
+    const ideas = Number(addChannel.run('ideas', 'One post per idea; answer inside the post.', 'forum', text, 4, now).lastInsertRowid);
     replaceOverwrites(db, 'channel', announcements, [{ target_type: 'role', target_id: everyone, allow: 0n, deny: flag('SEND_MESSAGES') }]);
 
     if (passwordHash) {
@@ -62,6 +64,11 @@ export async function seedRealm(db: Db, withAdmin: boolean): Promise<SeedResult>
         channelId: general, threadId: null, userId: adminId, content: 'Welcome to the Wrenhold demo realm!', attachments: [],
         replyTo: null, nsfwTags: [], voiceExpiresAt: null, clientNonce: null, createdAt: now,
       });
+      const opener = insertMessage(db, {
+        channelId: ideas, threadId: null, userId: adminId, content: 'Tell us what this realm should have next.', attachments: [],
+        replyTo: null, nsfwTags: [], voiceExpiresAt: null, clientNonce: null, createdAt: now,
+      });
+      insertThread(db, { channelId: ideas, parentMessageId: opener, name: 'What should we add?', createdBy: adminId, createdAt: now });
       db.prepare('INSERT INTO invites (code, created_by, max_uses, uses, expires_at, created_at) VALUES (?, ?, NULL, 0, NULL, ?)').run(DEMO_INVITE_CODE, adminId, now);
     } else {
       ownerSetupToken = createOwnerSetupToken(db);

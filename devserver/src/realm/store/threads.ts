@@ -9,6 +9,7 @@ export interface ThreadRow {
   created_at: number;
   archived: number;
   last_message_at: number | null;
+  cover_image: string | null;
 }
 
 export interface ThreadAuthor {
@@ -24,6 +25,7 @@ export interface NewThread {
   name: string;
   createdBy: number;
   createdAt: number;
+  coverImage?: string | null;
 }
 
 export function findThread(db: Db, id: number): ThreadRow | undefined {
@@ -51,8 +53,8 @@ export function threadMessageCount(db: Db, threadId: number): number {
 
 export function insertThread(db: Db, thread: NewThread): ThreadRow {
   const result = db
-    .prepare('INSERT INTO threads (channel_id, parent_message_id, name, created_by, created_at, last_message_at) VALUES (?, ?, ?, ?, ?, ?)')
-    .run(thread.channelId, thread.parentMessageId, thread.name, thread.createdBy, thread.createdAt, thread.createdAt);
+    .prepare('INSERT INTO threads (channel_id, parent_message_id, name, created_by, created_at, last_message_at, cover_image) VALUES (?, ?, ?, ?, ?, ?, ?)')
+    .run(thread.channelId, thread.parentMessageId, thread.name, thread.createdBy, thread.createdAt, thread.createdAt, thread.coverImage ?? null);
   return findThread(db, Number(result.lastInsertRowid))!;
 }
 

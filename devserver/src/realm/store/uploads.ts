@@ -45,3 +45,22 @@ export function insertUpload(db: Db, upload: NewUpload): UploadRow {
     .run(upload.userId, upload.folder, upload.storedName, upload.originalName, upload.mime, upload.size, upload.createdAt);
   return db.prepare('SELECT * FROM uploads WHERE id = ?').get(Number(result.lastInsertRowid)) as UploadRow;
 }
+
+/**
+ * Forgets the chat uploads among `storedNames` that no message and no forum cover still uses and
+ * returns their names, so their files can be removed too.
+ */
+export function forgetUnusedChatUploads(db: Db, storedNames: string[]): string[] {
+  return db.transaction(() => {
+    const used = db.prepare(
+      `SELECT 1 WHERE EXISTS (SELECT 1 FROM messages WHERE instr(attachments, ?) > 0)
+         OR EXISTS (SELECT 1 FROM threads WHERE instr(COALESCE(cover_image, ''), ?) > 0)`,
+    );
+    const forget = db.prepare("DELETE FROM uploads WHERE folder = 'chat' AND stored_name = ?");
+    return storedNames.filter((name) => {
+      const path = `/uploads/chat/${name}`;
+      if (used.get(path, path)) return false;
+      return forget.run(name).changes > 0;
+    });
+  })();
+}
