@@ -12,7 +12,9 @@ import { build } from 'vite';
 import { BUILD_HOOK_OPTIONS, HOOK_OPTIONS, TEST_OPTIONS, artifactPath, openHarness, webclientRoot } from './harness.mjs';
 
 const REALM = 'http://realm.test';
-const STRESS_BOUND_MS = 8_000;
+// Generous: the two cores are shared with other work, and the bound is there to catch a
+// quadratic scan (minutes), not to time the renderer.
+const STRESS_BOUND_MS = 15_000;
 
 const SVG = '<svg xmlns="http://www.w3.org/2000/svg" width="320" height="180"><defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#f59e0b"/><stop offset="1" stop-color="#7c3aed"/></linearGradient></defs><rect width="320" height="180" fill="url(#g)"/><circle cx="160" cy="120" r="40" fill="#fde68a"/></svg>';
 const emoteSvg = (colour, letter) =>
@@ -99,7 +101,7 @@ describe('message markup in Chromium', () => {
       return reply ? route.fulfill(reply) : route.abort();
     });
     await page.goto(harness.server.url(`/?view=markup&${query}`));
-    await page.locator('article').first().waitFor();
+    await page.locator('article').first().waitFor({ timeout: STRESS_BOUND_MS + 5_000 });
     return { page, errors, dialogs };
   }
 

@@ -37,7 +37,13 @@ const SAMPLES: { id: string; author: string; text: string; attachments?: { url: 
   { id: 'hostile', author: 'Mallory', text: '<script>alert(1)</script> <img src=x onerror=alert(1)> [click](javascript:alert(1)) javascript:alert(1) [[emote:x|javascript:alert(1)]] &lt;b&gt;' },
 ];
 
-const samples = params.get('stress') ? [{ id: 'stress', author: 'Stress', text: STRESS }] : SAMPLES;
+// ?messages=N: N messages cycling through the samples, for measuring a long channel.
+const repeated = Number(params.get('messages') ?? 0);
+const samples = params.get('stress')
+  ? [{ id: 'stress', author: 'Stress', text: STRESS }]
+  : repeated > 0
+    ? Array.from({ length: repeated }, (_, index) => ({ ...SAMPLES[index % SAMPLES.length], id: `m${index}` }))
+    : SAMPLES;
 
 export function MarkupGallery() {
   return (
