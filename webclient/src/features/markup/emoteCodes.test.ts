@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { findEmoteCodes, readLegacyAt } from './emoteCodes';
+import { legacyAddress, resolveCode } from './emoteResolution';
 import { normaliseEmoteCodes, type NormaliseContext } from './normaliseEmoteCodes';
 
 const summary = (text: string) =>
@@ -72,5 +73,29 @@ describe('normalising codes before sending', () => {
       ],
     };
     expect(normaliseEmoteCodes(':pog: :sticker:pog: :nope:', context)).toBe(':https://first.example:pog: :https://second.example:sticker:pog: :nope:');
+  });
+});
+
+describe('what a code draws', () => {
+  const map = new Map([['tada', { emote: 'https://realm.example/tada.png', sticker: null }]]);
+  it.each([
+    ['the realm emote over the emoji', ':tada:', () => map, { kind: 'emote', url: 'https://realm.example/tada.png', name: 'tada' }],
+    ['text while the manifest is on its way', ':skull:', () => undefined, { kind: 'text' }],
+    ['the emoji when the realm has none', ':skull:', () => map, { kind: 'emoji', emoji: '\u{1F480}', name: 'skull' }],
+    ['the emoji when the manifest failed', ':skull:', () => null, { kind: 'emoji', emoji: '\u{1F480}', name: 'skull' }],
+    ['no emoji for a sticker code', ':sticker:skull:', () => map, { kind: 'text' }],
+    ['no emoji for a code with an origin', ':https://other.example:skull:', () => null, { kind: 'text' }],
+  ])('%s', (_name, text, lookup, expected) => {
+    expect(resolveCode(findEmoteCodes(text)[0], 'https://realm.example', lookup, null)).toEqual(expected);
+  });
+
+  it.each([
+    ['an absolute address', 'https://cdn.example/ugc/expressions/a.png', 'https://realm.example', 'https://cdn.example/ugc/expressions/a.png'],
+    ['a path on the realm', '/ugc/expressions/a.png', 'https://realm.example', 'https://realm.example/ugc/expressions/a.png'],
+    ['a path on the page without a realm', '/uploads/expressions/a.png', null, 'https://page.example/uploads/expressions/a.png'],
+    ['another path', '/media/a.png', 'https://realm.example', null],
+    ['a script address', 'javascript:alert(1)//ugc/expressions/', 'https://realm.example', null],
+  ])('older form address: %s', (_name, address, realmAddress, expected) => {
+    expect(legacyAddress(address, realmAddress, 'https://page.example')).toBe(expected);
   });
 });

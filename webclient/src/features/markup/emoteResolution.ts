@@ -39,13 +39,17 @@ export function resolveCode(code: AnyEmoteCode, realmAddress: string | null, loo
     const url = legacyAddress(code.address, realmAddress, pageOrigin);
     return url ? { kind: code.sticker ? 'sticker' : 'emote', url, name: code.name } : { kind: 'text' };
   }
+  let waiting = false;
   for (const { key } of manifestKeysFor(code, realmAddress)) {
-    const found = lookup(key)?.get(code.name);
+    const manifest = lookup(key);
+    waiting ||= manifest === undefined;
+    const found = manifest?.get(code.name);
     if (!found) continue;
     if (!code.sticker && found.emote) return { kind: 'emote', url: found.emote, name: code.name };
     if (found.sticker) return { kind: 'sticker', url: found.sticker, name: code.name };
   }
-  if (!code.id && !code.origin && !code.sticker) {
+  // A realm emote of the same name wins over the emoji, so the emoji waits for the manifest.
+  if (!code.id && !code.origin && !code.sticker && !waiting) {
     const emoji = emojiForShortcode(code.name);
     if (emoji) return { kind: 'emoji', emoji, name: code.name };
   }
