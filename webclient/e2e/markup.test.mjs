@@ -1,0 +1,175 @@
+// The message renderer in Chromium: every construct of the renderer (the component
+// gallery's markup page, built with the client's own build settings and served under the
+// content security policy) draws without a policy violation, script or injected attribute;
+// the emoji data travels in a chunk of its own; a 100 KB worst case renders in bounded
+// time; screenshots at 1280x800, dark and light.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { build } from 'vite';
+import { BUILD_HOOK_OPTIONS, HOOK_OPTIONS, TEST_OPTIONS, artifactPath, openHarness, webclientRoot } from './harness.mjs';
+
+const REALM = 'http://realm.test';
+// Generous: the two cores are shared with other work, and the bound is there to catch a
+// quadratic scan (minutes), not to time the renderer.
+const STRESS_BOUND_MS = 15_000;
+
+const SVG = '<svg xmlns="http://www.w3.org/2000/svg" width="320" height="180"><defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#f59e0b"/><stop offset="1" stop-color="#7c3aed"/></linearGradient></defs><rect width="320" height="180" fill="url(#g)"/><circle cx="160" cy="120" r="40" fill="#fde68a"/></svg>';
+const emoteSvg = (colour, letter) =>
+  `<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" rx="14" fill="${colour}"/><text x="32" y="44" font-size="34" text-anchor="middle" fill="#fff" font-family="sans-serif">${letter}</text></svg>`;
+
+/** A second of a quiet-then-loud tone as 8 kHz 16-bit mono WAV. */
+function voiceWav() {
+  const rate = 8_000;
+  const samples = new Int16Array(rate);
+  for (let at = 0; at < samples.length; at += 1) samples[at] = Math.round(Math.sin(at / 3) * 12_000 * (at / samples.length));
+  const header = Buffer.alloc(44);
+  header.write('RIFF', 0);
+  header.writeUInt32LE(36 + samples.byteLength, 4);
+  header.write('WAVEfmt ', 8);
+  header.writeUInt32LE(16, 16);
+  header.writeUInt16LE(1, 20);
+  header.writeUInt16LE(1, 22);
+  header.writeUInt32LE(rate, 24);
+  header.writeUInt32LE(rate * 2, 28);
+  header.writeUInt16LE(2, 32);
+  header.writeUInt16LE(16, 34);
+  header.write('data', 36);
+  header.writeUInt32LE(samples.byteLength, 40);
+  return Buffer.concat([header, Buffer.from(samples.buffer)]);
+}
+
+const CORS = { 'Access-Control-Allow-Origin': '*' };
+const json = (body) => ({ status: 200, headers: { ...CORS, 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
+const svg = (body) => ({ status: 200, headers: { ...CORS, 'Content-Type': 'image/svg+xml' }, body });
+
+/** What the realm and the outside sites answer; nothing leaves the machine. */
+function answer(url) {
+  if (url.origin === REALM) {
+    if (url.pathname === '/api/expressions/manifest') {
+      return json({
+        emotes: [{ name: 'wave', file_url: '/ugc/expressions/wave.svg' }, { name: 'pog', file_url: '/ugc/expressions/pog.svg' }],
+        stickers: [{ name: 'party', file_url: '/ugc/expressions/party.svg' }],
+      });
+    }
+    if (url.pathname === '/api/embeds' && url.searchParams.get('url') !== 'https://news.test/story') return json({ embed: null });
+    if (url.pathname === '/api/embeds') return json({ embed: { siteName: 'News Test', title: 'Lanterns light up the harbour', description: 'A long evening of lights on the water.', image: '/media/sunset.png' } });
+    if (url.pathname === '/api/profile/content-social-preferences') return json({ allowNsfw: true, nsfwLewds: false, nsfwBlood: false, nsfwGore: false });
+    if (url.pathname === '/ugc/expressions/wave.svg') return svg(emoteSvg('#2563eb', 'W'));
+    if (url.pathname === '/ugc/expressions/pog.svg') return svg(emoteSvg('#db2777', 'P'));
+    if (url.pathname === '/ugc/expressions/party.svg') return svg(emoteSvg('#16a34a', '!'));
+    if (url.pathname === '/media/sunset.png') return svg(SVG);
+    if (url.pathname === '/media/voice.wav') return { status: 200, headers: { ...CORS, 'Content-Type': 'audio/wav' }, body: voiceWav() };
+    return { status: 404, headers: CORS, body: '' };
+  }
+  if (url.hostname === 'www.youtube.com') return { status: 200, headers: { 'Content-Type': 'text/html' }, body: '<!doctype html><body style="margin:0;background:#111;color:#eee;font:16px sans-serif;display:grid;place-items:center;height:100vh">player</body>' };
+  return null;
+}
+
+describe('message markup in Chromium', () => {
+  let harness;
+  let dir;
+  before(async () => {
+    dir = mkdtempSync(join(tmpdir(), 'wrenhold-markup-gallery-'));
+    await build({
+      root: join(webclientRoot, 'src/ui/gallery'),
+      configFile: join(webclientRoot, 'vite.config.ts'),
+      base: './',
+      logLevel: 'warn',
+      build: { outDir: dir, emptyOutDir: true },
+    });
+    harness = await openHarness({}, { dir });
+  }, BUILD_HOOK_OPTIONS);
+  after(async () => {
+    await harness?.close();
+    if (dir) rmSync(dir, { recursive: true, force: true });
+  }, HOOK_OPTIONS);
+
+  async function openGallery(query) {
+    const { page, errors } = await harness.newPage();
+    const dialogs = [];
+    page.on('dialog', (dialog) => {
+      dialogs.push(dialog.message());
+      void dialog.dismiss();
+    });
+    await page.route('**/*', (route) => {
+      const url = new URL(route.request().url());
+      if (url.origin === harness.server.origin) return route.continue();
+      const reply = answer(url);
+      return reply ? route.fulfill(reply) : route.abort();
+    });
+    await page.goto(harness.server.url(`/?view=markup&${query}`));
+    await page.locator('article').first().waitFor({ timeout: STRESS_BOUND_MS + 5_000 });
+    return { page, errors, dialogs };
+  }
+
+  it('keeps the emoji data out of the entry chunk', TEST_OPTIONS, () => {
+    const html = readFileSync(join(dir, 'index.html'), 'utf8');
+    const entry = /<script type="module"[^>]*src="\.\/(assets\/[^"]+\.js)"/.exec(html)?.[1];
+    assert.ok(entry, 'the page names its entry chunk');
+    const hasEmojiData = (file) => /grinning_face/.test(readFileSync(join(dir, file), 'utf8'));
+    assert.equal(hasEmojiData(entry), false, `${entry} holds no emoji data`);
+    const chunks = readdirSync(join(dir, 'assets')).filter((name) => name.endsWith('.js'));
+    assert.ok(chunks.some((name) => hasEmojiData(join('assets', name))), 'a chunk of its own holds it');
+  });
+
+  for (const [look, theme] of [['dark', 'dark-wren'], ['light', 'angel-wren']]) {
+    it(`draws every construct under the policy (${look})`, TEST_OPTIONS, async () => {
+      const { page, errors, dialogs } = await openGallery(`theme=${theme}`);
+      const articles = page.locator('article');
+      assert.equal(await articles.count(), 14);
+      // Emotes of the realm: alone at the size setting, beside words at 48 pixels.
+      await page.locator('article[data-sample="emotesAlone"] img[title="wave"]').first().waitFor();
+      assert.equal(await page.locator('article[data-sample="emotesAlone"] img[title="wave"]').first().getAttribute('width'), '128');
+      assert.equal(await page.locator('article[data-sample="emotesInText"] img[title="wave"]').getAttribute('width'), '48');
+      await page.locator('article[data-sample="emotesInText"] img[title="party"]').waitFor();
+      await page.getByRole('img', { name: 'thumbsup' }).waitFor();
+      // Spoiler by keyboard, code block copy.
+      const spoiler = page.getByRole('button', { name: 'Spoiler' });
+      await spoiler.focus();
+      await page.keyboard.press('Enter');
+      assert.equal(await spoiler.count(), 0);
+      await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: harness.server.origin });
+      await page.getByRole('button', { name: 'Copy' }).click();
+      await page.getByRole('button', { name: 'Copied!' }).waitFor();
+      // Links, invite card, preview card, the player frame and the voice player.
+      assert.equal(await page.getByRole('link', { name: 'the guide' }).getAttribute('rel'), 'noreferrer noopener');
+      await page.getByText('Wrenhold Invite').waitFor();
+      await page.getByText('Lanterns light up the harbour').waitFor();
+      assert.match(await page.locator('iframe').getAttribute('sandbox'), /allow-scripts/);
+      await page.getByRole('slider', { name: 'Position' }).waitFor();
+      await page.getByText(/^↗ Forwarded from Lantern Hall • /).waitFor();
+      // A tagged attachment stays covered; the other draws.
+      await page.getByRole('img', { name: 'sunset.png' }).waitFor();
+      assert.equal(await page.getByRole('img', { name: 'gore.png' }).count(), 0);
+      await page.getByText('Flashing Lights').waitFor();
+      // The hostile sample is text: no script, no handler attribute, no script link.
+      const hostile = page.locator('article[data-sample="hostile"]');
+      assert.match(await hostile.innerText(), /<script>alert\(1\)<\/script>/);
+      const injected = await page.evaluate(() => ({
+        scripts: document.querySelectorAll('main script, main [data-sample="hostile"] svg, main [data-sample="hostile"] img').length,
+        handlers: [...document.querySelectorAll('main *')].flatMap((element) => element.getAttributeNames().filter((name) => name.startsWith('on'))),
+        scriptLinks: [...document.querySelectorAll('main a, main img, main iframe')].filter((element) => /^\s*(javascript|data|vbscript):/i.test(element.getAttribute('href') ?? element.getAttribute('src') ?? '')).length,
+      }));
+      assert.deepEqual(injected, { scripts: 0, handlers: [], scriptLinks: 0 });
+      await page.mouse.move(0, 0);
+      await page.screenshot({ path: artifactPath(`markup-1280x800-${look}.png`) });
+      await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+      await page.screenshot({ path: artifactPath(`markup-1280x800-${look}-end.png`) });
+      assert.deepEqual(dialogs, []);
+      assert.deepEqual(errors, []);
+    });
+  }
+
+  it('renders a 100 KB worst case in bounded time', TEST_OPTIONS, async () => {
+    const { page, errors } = await openGallery('stress=1');
+    // From the start of navigation to the drawn message, as the page measures it.
+    const elapsed = await page.evaluate(() => performance.now());
+    assert.ok(elapsed < STRESS_BOUND_MS, `rendered in ${Math.round(elapsed)} ms`);
+    console.log(`100 KB worst case drawn ${Math.round(elapsed)} ms after navigation`);
+    assert.match(await page.locator('article').innerText(), /a{20000}/);
+    assert.deepEqual(errors, []);
+  });
+});

@@ -1,0 +1,75 @@
+// Links in message text: markdown links with an http(s) address, bare http(s) addresses,
+// and invite links of the service's own web host. Every pattern here has bounded
+// repetition, so matching stays linear.
+import { markupConfig } from './markupConfig';
+
+export type LinkPiece = { type: 'text'; text: string } | { type: 'link'; url: string; label: string };
+
+// A label is short; an address of a markdown link stops at the next "[", so one attempt
+// never rescans another's text.
+const MAX_LABEL = 200;
+const LINK_PATTERN = new RegExp(`\\[([^\\]\\n]{1,${MAX_LABEL}})\\]\\((https?://[^\\s<>"'\`()\\[\\]]+)\\)|https?://[^\\s<>"'\`]+`, 'gi');
+
+/** The address when it is an absolute http(s) one, else null. */
+export function safeHttpUrl(value: string): string | null {
+  try {
+    const url = new URL(value);
+    return url.protocol === 'http:' || url.protocol === 'https:' ? url.href : null;
+  } catch {
+    return null;
+  }
+}
+
+/** Splits a text run into plain text and links; addresses that do not parse stay text. */
+export function splitLinks(text: string): LinkPiece[] {
+  const pieces: LinkPiece[] = [];
+  let at = 0;
+  const pushText = (value: string) => {
+    if (value === '') return;
+    const last = pieces[pieces.length - 1];
+    if (last?.type === 'text') last.text += value;
+    else pieces.push({ type: 'text', text: value });
+  };
+  for (const match of text.matchAll(LINK_PATTERN)) {
+    const start = match.index ?? 0;
+    const address = match[2] ?? match[0];
+    const url = safeHttpUrl(address);
+    pushText(text.slice(at, start));
+    if (url) pieces.push({ type: 'link', url: address, label: match[1] ?? address });
+    else pushText(match[0]);
+    at = start + match[0].length;
+  }
+  pushText(text.slice(at));
+  return pieces;
+}
+
+/** Every address of the text, in order (markdown link targets included). */
+export function findAddresses(text: string): string[] {
+  return splitLinks(text).flatMap((piece) => (piece.type === 'link' ? [piece.url] : []));
+}
+
+const INVITE_PATH = /^\/(?:app\/)?invite\/([A-Za-z0-9_-]{4,128})\/?$/;
+
+export interface InviteLink {
+  code: string;
+  canonical: string;
+}
+
+/** An invite of the service's own web host (or a subdomain of it), or null. */
+export function inviteOf(address: string, publicWebOrigin: string = markupConfig().publicWebOrigin): InviteLink | null {
+  let url: URL;
+  let home: URL;
+  try {
+    url = new URL(address);
+    home = new URL(publicWebOrigin);
+  } catch {
+    return null;
+  }
+  if (url.protocol !== 'http:' && url.protocol !== 'https:') return null;
+  const host = url.hostname.toLowerCase();
+  const homeHost = home.hostname.toLowerCase();
+  if (host !== homeHost && !host.endsWith(`.${homeHost}`)) return null;
+  const match = INVITE_PATH.exec(url.pathname);
+  if (!match) return null;
+  return { code: match[1], canonical: `${url.origin}/invite/${match[1]}` };
+}

@@ -1,0 +1,26 @@
+// Settings of the renderer that depend on where the service runs. The service's public web
+// host decides which links are invites; the oEmbed aggregation service is asked for link
+// previews before the realm when one is set (none by default: previews then come from the
+// realm alone and nothing outside is contacted).
+import { AUTH_BASE } from '../../config/authBase';
+
+export interface MarkupConfig {
+  publicWebOrigin: string;
+  oembedService: string | null;
+}
+
+const configured = (import.meta.env.VITE_WRENHOLD_PUBLIC_WEB_ORIGIN as string | undefined)?.trim();
+
+const defaults = (): MarkupConfig => ({ publicWebOrigin: (configured || AUTH_BASE).replace(/\/+$/, ''), oembedService: null });
+
+let current: MarkupConfig = defaults();
+
+export const markupConfig = (): MarkupConfig => current;
+
+export function setMarkupConfig(change: Partial<MarkupConfig>): void {
+  current = { ...current, ...change };
+}
+
+export function resetMarkupConfigForTest(): void {
+  current = defaults();
+}
