@@ -10,12 +10,20 @@ export const devserverMain = join(dirname(fileURLToPath(import.meta.url)), '..',
 const START_DEADLINE_MS = 20_000;
 
 /**
- * @param {{ allowedOrigins?: string[], dataDir?: string, centralPort?: number, realmPort?: number, env?: Record<string,string> }} options
+ * @param {{ allowedOrigins?: string[], dataDir?: string, centralPort?: number, realmPort?: number, mediaPort?: number, env?: Record<string,string> }} options
  */
 export async function startRealmServer(options = {}) {
   if (!existsSync(devserverMain)) throw new Error(`${devserverMain} is missing: run "npm run build" in devserver/ first`);
   const dataDir = options.dataDir ?? mkdtempSync(join(tmpdir(), 'wrenhold-e2e-realm-'));
-  const args = [devserverMain, '--central-port', String(options.centralPort ?? 0), '--realm-port', String(options.realmPort ?? 0), '--data-dir', dataDir, '--quiet'];
+  // The media part gets a free port too, so two local servers (or one left by a user) never collide.
+  const args = [
+    devserverMain,
+    '--central-port', String(options.centralPort ?? 0),
+    '--realm-port', String(options.realmPort ?? 0),
+    '--media-port', String(options.mediaPort ?? 0),
+    '--data-dir', dataDir,
+    '--quiet',
+  ];
   const env = { ...process.env, WRENHOLD_ALLOWED_ORIGINS: (options.allowedOrigins ?? []).join(','), ...(options.env ?? {}) };
   const child = spawn(process.execPath, args, { stdio: ['ignore', 'pipe', 'pipe'], env });
   let output = '';
