@@ -5,5 +5,6 @@
 export function slowModeSecondsLeft(input: { slowmode: number; bypass: boolean; lastSentAtMs: number | null; nowMs: number }): number {
   if (!(input.slowmode > 0) || input.bypass || input.lastSentAtMs == null) return 0;
   const leftMs = input.lastSentAtMs + input.slowmode * 1000 - input.nowMs;
-  return leftMs > 0 ? Math.ceil(leftMs / 1000) : 0;
+  // A clock read before the send would otherwise show more than the whole wait.
+  return leftMs > 0 ? Math.min(input.slowmode, Math.ceil(leftMs / 1000)) : 0;
 }

@@ -1,4 +1,3 @@
-import { AxiosError, AxiosHeaders } from 'axios';
 import { describe, expect, it } from 'vitest';
 import { combinedTags, toggleTag } from './nsfwTags';
 import { slowModeSecondsLeft } from './slowMode';
@@ -14,6 +13,7 @@ describe('slowModeSecondsLeft', () => {
     [{ slowmode: 10, bypass: false, lastSentAtMs: at, nowMs: at }, 10],
     [{ slowmode: 10, bypass: false, lastSentAtMs: at, nowMs: at + 9_001 }, 1],
     [{ slowmode: 10, bypass: false, lastSentAtMs: at, nowMs: at + 10_000 }, 0],
+    [{ slowmode: 10, bypass: false, lastSentAtMs: at, nowMs: at - 5_000 }, 10],
   ])('%j leaves %d s', (input, expected) => expect(slowModeSecondsLeft(input)).toBe(expected));
 });
 
@@ -39,10 +39,8 @@ describe('voice message expiry', () => {
 });
 
 describe('upload failures and progress', () => {
-  const failure = (status: number, data: unknown) => {
-    const headers = new AxiosHeaders();
-    return new AxiosError('failed', 'ERR', { headers }, null, { status, statusText: '', data, headers, config: { headers } });
-  };
+  // The shape the HTTP library gives a failed request.
+  const failure = (status: number, data: unknown) => Object.assign(new Error('failed'), { isAxiosError: true, response: { status, data } });
   it.each([
     [failure(413, { error: 'Payload too big' }), { key: 'tooLarge' }],
     [failure(403, { error: 'Missing permission: ATTACH_FILES' }), { key: 'service', error: 'Missing permission: ATTACH_FILES' }],
