@@ -12,6 +12,9 @@ const PNG = Buffer.from(
   'base64',
 );
 const EVENT_DEADLINE_MS = 10_000;
+// The local server's media port is fixed unless told otherwise; a free one lets this file run
+// beside other servers on the machine.
+process.env.WRENHOLD_MEDIA_PORT ??= '0';
 
 async function api(realmUrl, method, path, { token, body } = {}) {
   const headers = { ...(token ? { authorization: `Bearer ${token}` } : {}), ...(body ? { 'content-type': 'application/json' } : {}) };
@@ -52,6 +55,8 @@ async function shoot(page, name) {
     await page.setViewportSize({ width, height });
     for (const theme of ['dark-wren', 'angel-wren']) {
       await page.evaluate((id) => document.documentElement.setAttribute('data-theme', id), theme);
+      // Controls fade to the new colours; the picture is taken once they have.
+      await page.waitForTimeout(400);
       await page.screenshot({ path: artifactPath(`composer-${name}-${width}x${height}-${theme === 'dark-wren' ? 'dark' : 'light'}.png`) });
     }
   }
