@@ -107,16 +107,27 @@ describe('message composer', () => {
     assert.equal(await field().inputValue(), '');
   });
 
-  it('uploads an image and a text file, shows them ready, and sends both after the content check', TEST_OPTIONS, async () => {
+  it('uploads an image and a text file, shows progress and readiness, and sends both after the content check', TEST_OPTIONS, async () => {
+    // A slow line keeps a larger upload running long enough to be seen and to hold the message.
+    const network = await page.context().newCDPSession(page);
+    await network.send('Network.enable');
+    await network.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: -1, uploadThroughput: 128 * 1024 });
     await page.locator('input[type=file]').setInputFiles([
       { name: 'pixel.png', mimeType: 'image/png', buffer: PNG },
       { name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('composer notes\n') },
+      { name: 'large.bin', mimeType: 'application/octet-stream', buffer: Buffer.alloc(1024 * 1024, 7) },
     ]);
     await page.getByRole('button', { name: 'Remove pixel.png' }).waitFor();
     await page.getByRole('button', { name: 'Remove notes.txt' }).waitFor();
+    await page.getByRole('listitem').filter({ hasText: 'large.bin' }).getByText(/^([1-9]|[1-9][0-9])%$/).waitFor();
     await page.getByText('Ready').nth(1).waitFor();
     await field().fill('two files');
     await shoot(page, 'uploads');
+    await field().press('Enter');
+    assert.equal(await page.getByRole('dialog').count(), 0, 'nothing goes while an upload runs');
+    assert.equal(await field().inputValue(), 'two files');
+    await page.getByRole('button', { name: 'Remove large.bin' }).click();
+    await network.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
 
     const received = nextMessage(other, (message) => message.content === 'two files', 'the message with attachments');
     await field().press('Enter');
