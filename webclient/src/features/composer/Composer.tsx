@@ -1,14 +1,14 @@
 import { Paperclip, SendHorizontal } from 'lucide-react';
 import { useEffect, useId, useMemo, useRef, useState, type ClipboardEvent, type DragEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { emitTyping, createTypingNotifier, socketRegistry } from '../../realtime';
+import { emitTyping, createTypingNotifier } from '../../realtime';
 import { useAuthStore } from '../../stores/authStore';
 import { useChannelStore } from '../../stores/channelStore';
 import { useMemberStore } from '../../stores/memberStore';
-import { findServer, useServerStore } from '../../stores/serverStore';
+import { findServer } from '../../stores/serverStore';
 import { IconButton } from '../../ui';
 import { hasChannelPermission, PERMISSIONS } from '../permissions';
-import { handleBotRealmEvent, loadBotCommands, useBotCommandStore, type EphemeralReply } from './botCommandStore';
+import { loadBotCommands, useBotCommandStore, type EphemeralReply } from './botCommandStore';
 import { CommandConsentDialog } from './CommandConsentDialog';
 import { EphemeralReplies, ReplyBar, SuggestionPopup, UploadList } from './ComposerParts';
 import { useComposerStore } from './composerStore';
@@ -49,18 +49,6 @@ function useSlowModeLeft(slowmode: number, bypass: boolean, channelId: string): 
   return left;
 }
 
-/** Bot replies meant for this user alone, heard on the realm's socket while the composer is shown. */
-function useEphemeralReplies(serverUrl: string) {
-  const status = useServerStore((state) => state.serverStatus[serverUrl]);
-  useEffect(() => {
-    const socket = socketRegistry().get(serverUrl);
-    if (!socket) return undefined;
-    const listener = (payload: unknown) => handleBotRealmEvent(serverUrl, 'bot:ephemeral', payload);
-    socket.on('bot:ephemeral', listener);
-    return () => socket.off('bot:ephemeral', listener);
-  }, [serverUrl, status]);
-}
-
 /** Where the user writes, attaches and sends. */
 export function Composer({ serverUrl, channelId, threadId = null, label }: ComposerProps) {
   const { t } = useTranslation();
@@ -88,7 +76,6 @@ export function Composer({ serverUrl, channelId, threadId = null, label }: Compo
     void loadBotCommands(serverUrl);
     void loadRealmExtras(serverUrl);
   }, [serverUrl]);
-  useEphemeralReplies(serverUrl);
 
   const rights = channel ? { effective_permissions: channel.effective_permissions } : null;
   const can = (bit: bigint) => hasChannelPermission(user, rights, bit);
