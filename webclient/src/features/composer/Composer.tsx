@@ -133,6 +133,8 @@ export function Composer({ serverUrl, channelId, threadId = null, label }: Compo
       uploading: uploads.some((upload) => upload.status === 'uploading'),
       failedUploads: uploads.some((upload) => upload.status === 'failed'),
       maySchedule: can(PERMISSIONS.SCHEDULE_MESSAGES),
+      // The markup feature's emote-code normaliser plugs in here; until then codes go as typed.
+      normalizeEmotes: undefined,
     });
     switch (plan.kind) {
       case 'invoke': {

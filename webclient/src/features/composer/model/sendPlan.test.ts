@@ -21,4 +21,10 @@ describe('planSend', () => {
     ['scheduling needs the right', { text: '@schedule hi', maySchedule: false }, { kind: 'nothing', reason: 'scheduleRefused' }],
     ['a marker inside a word is plain text', { text: 'me@schedule.org' }, { kind: 'send', content: 'me@schedule.org' }],
   ] as const)('%s', (_name, over, expected) => expect(planSend(state(over))).toEqual(expected));
+
+  it('rewrites emote codes after trimming, before the text is read', () => {
+    const normalizeEmotes = (text: string) => text.replace(/:Party:/g, ':party:');
+    expect(planSend(state({ text: '  hi :Party:  ', normalizeEmotes }))).toEqual({ kind: 'send', content: 'hi :party:' });
+    expect(planSend(state({ text: '@schedule :Party:', normalizeEmotes }))).toEqual({ kind: 'schedule', content: ':party:' });
+  });
 });

@@ -12,6 +12,8 @@ export interface SendState {
   failedUploads: boolean;
   /** A realm channel needs SCHEDULE_MESSAGES to schedule; direct messages need no right. */
   maySchedule: boolean;
+  /** Rewrites emote codes into their stored form once the text is trimmed. */
+  normalizeEmotes?: (text: string) => string;
 }
 
 export type SendPlan =
@@ -27,7 +29,8 @@ export type SendPlan =
  * is nothing to send; attachments pass the content check first.
  */
 export function planSend(state: SendState): SendPlan {
-  const text = state.text.trim();
+  const trimmed = state.text.trim();
+  const text = state.normalizeEmotes ? state.normalizeEmotes(trimmed) : trimmed;
   const attachments = state.readyAttachments > 0 || state.uploading || state.failedUploads;
   if (!attachments) {
     const slash = parseSlashText(text);
