@@ -112,6 +112,19 @@ describe('Composer', () => {
     expect(http.calls.find((call) => call.method === 'PUT')?.body).toEqual({ decision: 'allowed', scopes: { interactions: true } });
   });
 
+  it('shows a bot reply under the composer the command was run from', () => {
+    renderComposer('7');
+    act(() => {
+      useBotCommandStore.getState().addEphemeral({ id: 'a', channelId: '1', threadId: null, content: 'for the channel', botName: 'Echo' });
+      useBotCommandStore.getState().addEphemeral({ id: 'b', channelId: '1', threadId: '7', content: 'for the thread', botName: 'Echo' });
+    });
+    const replies = screen.getByRole('list', { name: 'Replies only you can see' });
+    expect(within(replies).getByText('for the thread')).toBeInTheDocument();
+    expect(within(replies).queryByText('for the channel')).toBeNull();
+    fireEvent.click(within(replies).getByRole('button', { name: 'Dismiss' }));
+    expect(screen.queryByRole('list', { name: 'Replies only you can see' })).toBeNull();
+  });
+
   it('sends a slash text that names no command as a message', async () => {
     renderComposer();
     await waitFor(() => expect(useBotCommandStore.getState().commands).toHaveLength(1));

@@ -60,7 +60,9 @@ export function Composer({ serverUrl, channelId, threadId = null, label }: Compo
   const channel = useChannelStore((state) => state.channels.find((candidate) => candidate.id === String(channelId)) ?? null);
   const members = useMemberStore((state) => state.members);
   const commands = useBotCommandStore((state) => (state.commandsServerUrl === serverUrl ? state.commands : NO_COMMANDS));
-  const replies = useBotCommandStore((state) => state.ephemeralByChannel[String(channelId)] ?? NO_REPLIES);
+  const channelReplies = useBotCommandStore((state) => state.ephemeralByChannel[String(channelId)] ?? NO_REPLIES);
+  // A command run in a thread is answered there, not under the channel's own composer.
+  const replies = channelReplies.filter((reply) => reply.threadId === (threadId == null ? null : String(threadId)));
   const extras = useRealmExtras((state) => state.byServer[serverUrl]);
   const replyTarget = useReplyTarget((state) => state.targets[key] ?? null);
   const text = useComposerStore((state) => state.drafts[key] ?? '');
