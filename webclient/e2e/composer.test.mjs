@@ -33,19 +33,20 @@ function connectMember(realmUrl, token) {
   });
 }
 
-/** The first message:new that matches, or a failure naming what never came. */
-function nextMessage(socket, match, what) {
+/** The first event that matches, or a failure naming what never came. */
+function nextEvent(socket, event, match, what) {
   return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => (socket.off('message:new', listener), reject(new Error(`the second member never received ${what}`))), EVENT_DEADLINE_MS);
-    const listener = (message) => {
-      if (!match(message)) return;
+    const timer = setTimeout(() => (socket.off(event, listener), reject(new Error(`the second member never received ${what}`))), EVENT_DEADLINE_MS);
+    const listener = (payload) => {
+      if (!match(payload)) return;
       clearTimeout(timer);
-      socket.off('message:new', listener);
-      resolve(message);
+      socket.off(event, listener);
+      resolve(payload);
     };
-    socket.on('message:new', listener);
+    socket.on(event, listener);
   });
 }
+const nextMessage = (socket, match, what) => nextEvent(socket, 'message:new', match, what);
 
 async function shoot(page, name) {
   for (const [width, height] of [
@@ -94,14 +95,18 @@ describe('message composer', () => {
 
   const field = () => page.getByRole('textbox', { name: 'Message #general' });
 
-  it('sends typed text with Enter, keeps Shift+Enter as a new line, and the other member receives it', TEST_OPTIONS, async () => {
+  it('sends typed text with Enter, keeps Shift+Enter as a new line, and the other member sees the typing and receives it', TEST_OPTIONS, async () => {
     const received = nextMessage(other, (message) => message.content.startsWith('hello from the composer'), 'the typed message');
+    const typingStarted = nextEvent(other, 'typing:update', (update) => update.username === 'composer_user' && update.typing, 'the typing start');
+    const typingStopped = nextEvent(other, 'typing:update', (update) => update.username === 'composer_user' && !update.typing, 'the typing stop');
     await field().click();
     await page.keyboard.type('hello from the composer');
+    await typingStarted;
     await page.keyboard.press('Shift+Enter');
     await page.keyboard.type('second line');
     await page.keyboard.press('Enter');
     const message = await received;
+    await typingStopped;
     assert.equal(message.content, 'hello from the composer\nsecond line');
     assert.equal(message.username, 'composer_user');
     assert.equal(await field().inputValue(), '');
