@@ -205,13 +205,31 @@ describe('Composer', () => {
   });
 
   it.each([
-    ['a channel without SEND_MESSAGES', P.VIEW_CHANNELS | P.SEND_MESSAGES_IN_THREADS, null],
-    ['a thread without SEND_MESSAGES_IN_THREADS', P.VIEW_CHANNELS | P.SEND_MESSAGES, '7'],
-  ])('shows a read-only hint in %s', (_name, permissions, threadId) => {
-    setUp(permissions);
+    ['a channel without SEND_MESSAGES', P.VIEW_CHANNELS | P.SEND_MESSAGES_IN_THREADS, null, 'text'],
+    ['a thread without SEND_MESSAGES_IN_THREADS', P.VIEW_CHANNELS | P.SEND_MESSAGES, '7', 'text'],
+    ['a forum post without SEND_MESSAGES_IN_POSTS', P.VIEW_CHANNELS | P.SEND_MESSAGES | P.SEND_MESSAGES_IN_THREADS, '7', 'forum'],
+  ])('shows a read-only hint in %s', (_name, permissions, threadId, type) => {
+    setUp(permissions, { type });
     renderComposer(threadId);
     expect(screen.queryByRole('textbox')).toBeNull();
     expect(screen.getByText('You do not have permission to send messages here.')).toBeInTheDocument();
+  });
+
+  it('lets a forum post be answered with SEND_MESSAGES_IN_POSTS alone', () => {
+    setUp(P.VIEW_CHANNELS | P.SEND_MESSAGES_IN_POSTS, { type: 'forum' });
+    renderComposer('7');
+    type('reply to the post');
+    press('Enter');
+    expect(sentInput()).toMatchObject({ content: 'reply to the post', threadId: '7' });
+  });
+
+  it('uploads files pasted into the field', async () => {
+    http.stop();
+    http = stubHttp({ [`POST ${REALM}/api/uploads/chat`]: () => ({ url: '/uploads/chat/p.png', mime: 'image/png', size: 3 }) });
+    renderComposer();
+    fireEvent.paste(field(), { clipboardData: { files: [new File(['png'], 'pasted.png', { type: 'image/png' })] } });
+    expect(await screen.findByRole('button', { name: 'Remove pasted.png' })).toBeInTheDocument();
+    await screen.findByText('Ready');
   });
 
   it('hides attaching without ATTACH_FILES', () => {
