@@ -223,6 +223,24 @@ describe('Composer', () => {
     expect(sentInput()).toMatchObject({ content: 'reply to the post', threadId: '7' });
   });
 
+  it('keeps each channel\'s text and leaves its uploads behind when another channel is shown', async () => {
+    http.stop();
+    http = stubHttp({ [`POST ${REALM}/api/uploads/chat`]: () => ({ url: '/uploads/chat/p.png', mime: 'image/png', size: 3 }) });
+    useChannelStore.getState().setChannels([
+      { id: '1', name: 'general', type: 'text', position: 0, effective_permissions: Number(EVERYTHING) },
+      { id: '2', name: 'random', type: 'text', position: 1, effective_permissions: Number(EVERYTHING) },
+    ]);
+    const { container, rerender } = renderComposer();
+    type('draft for general');
+    fireEvent.change(container.querySelector('input[type=file]') as HTMLInputElement, { target: { files: [new File(['x'], 'kept.png')] } });
+    await screen.findByText('Ready');
+    rerender(<Composer serverUrl={REALM} channelId="2" label="Message #random" />);
+    expect(screen.getByRole('textbox', { name: 'Message #random' })).toHaveValue('');
+    expect(screen.queryByText('kept.png')).toBeNull();
+    rerender(<Composer serverUrl={REALM} channelId="1" label="Message #general" />);
+    expect(field()).toHaveValue('draft for general');
+  });
+
   it('uploads files pasted into the field', async () => {
     http.stop();
     http = stubHttp({ [`POST ${REALM}/api/uploads/chat`]: () => ({ url: '/uploads/chat/p.png', mime: 'image/png', size: 3 }) });

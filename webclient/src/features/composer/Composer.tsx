@@ -49,8 +49,15 @@ function useSlowModeLeft(slowmode: number, bypass: boolean, channelId: string): 
   return left;
 }
 
-/** Where the user writes, attaches and sends. */
-export function Composer({ serverUrl, channelId, threadId = null, label }: ComposerProps) {
+/**
+ * Where the user writes, attaches and sends. Each channel or thread gets a composer of its own,
+ * so uploads and open dialogs never follow the user into another one; typed text is kept.
+ */
+export function Composer(props: ComposerProps) {
+  return <ComposerBody key={`${props.serverUrl} ${composerKey(props.channelId, props.threadId)}`} {...props} />;
+}
+
+function ComposerBody({ serverUrl, channelId, threadId = null, label }: ComposerProps) {
   const { t } = useTranslation();
   const key = composerKey(channelId, threadId);
   const listId = useId();
