@@ -1,4 +1,5 @@
 import { central, id } from './central';
+import { createApi } from '../realmClient';
 import { realm } from './realm';
 
 type Json = Record<string, unknown>;
@@ -19,7 +20,22 @@ export const deleteThread = (threadId: Id) => realm.delete(`/api/threads/${id(th
 export const archiveThread = (threadId: Id) => realm.post(`/api/threads/${id(threadId)}/archive`, {});
 export const unarchiveThread = (threadId: Id) => realm.post(`/api/threads/${id(threadId)}/unarchive`, {});
 export const getThreadMessages = (threadId: Id, before?: Id) => realm.get<Json[]>(`/api/threads/${id(threadId)}/messages`, { limit: MESSAGE_PAGE_SIZE, ...(before ? { before } : {}) });
-export const uploadChatAttachment = (form: FormData) => realm.post<Json>('/api/uploads/chat', form);
+
+export interface UploadOptions {
+  /** Called with the bytes sent so far and the whole size, when the browser knows it. */
+  onProgress?: (loaded: number, total: number | undefined) => void;
+  /** The realm to upload to; the active one when not given. */
+  serverUrl?: string | null;
+  signal?: AbortSignal;
+}
+
+export const uploadChatAttachment = async (form: FormData, options: UploadOptions = {}) =>
+  (
+    await createApi(options.serverUrl).post<Json>('/api/uploads/chat', form, {
+      onUploadProgress: options.onProgress ? (event) => options.onProgress?.(event.loaded, event.total) : undefined,
+      signal: options.signal,
+    })
+  ).data;
 
 /** A full page may have older messages behind it; a short one is the start of the channel. */
 export const mayHaveOlder = (page: unknown[]) => page.length >= MESSAGE_PAGE_SIZE;
