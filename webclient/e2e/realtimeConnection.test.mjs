@@ -11,6 +11,8 @@ import { openSignInHarness } from './signinHarness.mjs';
 const RESTART_TEST_OPTIONS = { timeout: 75_000 };
 const EVENT_DEADLINE_MS = 10_000;
 const USERNAME = 'wren_live';
+// The media server is not needed here; a free port keeps this file clear of other local servers.
+process.env.WRENHOLD_MEDIA_PORT ??= '0';
 
 async function adminToken(realmUrl, password) {
   const response = await fetch(`${realmUrl}/api/auth/login`, {

@@ -113,6 +113,23 @@ describe('a local account', () => {
     await flush();
     expect(socket.emitsOf('channel:join')).toEqual(['8']);
   });
+  it('tells the realm when the window is hidden and shown again', () => {
+    start(realmAnswers(LOCAL_REALM, 4));
+    signIn();
+    const socket = socketOf(LOCAL_REALM)!;
+    socket.serverSays('connect');
+    const visibility = vi.spyOn(document, 'visibilityState', 'get');
+    try {
+      visibility.mockReturnValue('hidden');
+      document.dispatchEvent(new Event('visibilitychange'));
+      expect(socket.emitted.at(-1)?.event).toBe('client:background');
+      visibility.mockReturnValue('visible');
+      document.dispatchEvent(new Event('visibilitychange'));
+      expect(socket.emitted.at(-1)?.event).toBe('client:foreground');
+    } finally {
+      visibility.mockRestore();
+    }
+  });
 });
 
 describe('a central account', () => {

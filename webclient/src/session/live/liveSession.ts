@@ -41,11 +41,9 @@ function applyPlan(): void {
   plan = next;
   for (const url of steps.disconnect) disconnectRealm(url);
   for (const url of steps.connect) connectRealm(url);
-  for (const { url, token } of steps.retoken) {
-    const socket = socketRegistry().get(url);
-    if (socket?.connected) socket.setAuthToken(token);
-    else connectRealm(url);
-  }
+  // A new token is carried by the socket's next handshake. Reconnecting stays with the realtime
+  // layer: a second connect while one is under way would open a second session on the realm.
+  for (const { url, token } of steps.retoken) socketRegistry().get(url)?.setAuthToken(token);
   if (steps.activate) {
     setActiveRealm(steps.activate.url);
     // A realm that was open in the background is brought to the foreground on its live socket.
