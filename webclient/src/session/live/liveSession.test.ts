@@ -149,6 +149,17 @@ describe('a central account', () => {
     expect(socketOf(B)?.token).toBe('token-b');
   });
 
+  it('a renewed central token is kept by the central socket for its next handshake', () => {
+    start({});
+    signIn();
+    const central = socketOf(AUTH_BASE)!;
+    central.serverSays('connect');
+    const renewed = fakeJwt({ sub: 'c1', username: 'wren', type: 'central', exp: 9_999_999_999 });
+    useAuthStore.getState().patch({ token: renewed });
+    expect(sockets.filter((socket) => socket.origin === AUTH_BASE)).toHaveLength(1);
+    expect(central.token).toBe(renewed);
+  });
+
   it('switching realms brings the shown one to the foreground and leaves the other open in the background', async () => {
     start({ ...realmAnswers(A, 7), ...realmAnswers(B, 8) });
     signIn();

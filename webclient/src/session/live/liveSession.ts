@@ -57,8 +57,9 @@ function applyCentralSocket(): void {
   const auth = useAuthStore.getState();
   const want = auth.isAuthenticated && auth.user?.accountType === 'central' && !!auth.token;
   const host = createCentralHost(debugLog);
-  if (want && !centralOpen) centralOpen = connectCentral(host);
-  else if (!want && centralOpen) {
+  // Called again with a renewed central token, the open socket keeps it for its next handshake.
+  if (want) centralOpen = connectCentral(host);
+  else if (centralOpen) {
     disconnectCentral({ centralOrigin: () => AUTH_BASE });
     centralOpen = false;
   }
@@ -111,7 +112,7 @@ export function startLiveSession(): () => void {
     onSignOut(endLive),
     registerUnloadTask(leaveRealtimeOnUnload),
     useAuthStore.subscribe((state, previous) => {
-      if (state.isAuthenticated !== previous.isAuthenticated || state.user?.accountType !== previous.user?.accountType) {
+      if (state.isAuthenticated !== previous.isAuthenticated || state.user?.accountType !== previous.user?.accountType || state.token !== previous.token) {
         if (!state.isAuthenticated) resetCentralRealmsReady();
         applyCentralSocket();
       }
