@@ -4,6 +4,7 @@ import { authArea } from './auth';
 import { botsArea } from './bots';
 import { channelsArea } from './channels';
 import { composerArea } from './composer';
+import { connectionArea } from './connection';
 import { desktopOptionsArea } from './desktopOptions';
 import type { AreaRoute, FeatureArea, ModalControls, SettingsPage, TextBundle } from './featureArea';
 import { friendsArea } from './friends';
@@ -53,6 +54,7 @@ export const FEATURE_AREAS = [
   messagesArea,
   composerArea,
   threadsArea,
+  connectionArea,
 ] as const satisfies readonly FeatureArea[];
 
 type Area = (typeof FEATURE_AREAS)[number];

@@ -28,6 +28,7 @@ interface Running {
 
 function startDevserver(): Promise<Running> {
   const dataDir = mkdtempSync(join(tmpdir(), 'wrenhold-realtime-'));
+  // Free ports for all three services: another local server may hold the media server's default one.
   const child = spawn(process.execPath, [devserverMain, '--realm-port', '0', '--central-port', '0', '--media-port', '0', '--data-dir', dataDir], { stdio: ['ignore', 'pipe', 'pipe'] });
   return new Promise((resolve, reject) => {
     let output = '';

@@ -3,7 +3,7 @@ import { useThreadStore } from '../stores/threadStore';
 import { useUIStore } from '../stores/uiStore';
 import { useVoiceStore } from '../stores/voiceStore';
 import { LOCAL_KEYS } from '../storage/keys';
-import { connectRealm, SERVER_RESTART_RECONNECT_MS, setActiveRealm, setRealmConnectionOptions } from './realmConnection';
+import { connectRealm, EXCHANGE_RETRY_MS, SERVER_RESTART_RECONNECT_MS, setActiveRealm, setRealmConnectionOptions } from './realmConnection';
 import { saveReconnectRecord } from './reconnectRecord';
 import { connectedRealm, REALM, tearDownRealm } from './testing/realmFixture';
 
@@ -171,6 +171,34 @@ describe('realm connection', () => {
       expect(host.removeRealm.mock.calls.length > 0).toBe(removed);
       expect(localStorage.getItem(LOCAL_KEYS.realtimeReconnect) === null).toBe(removed);
       expect(host.signOut).not.toHaveBeenCalled();
+    });
+
+    it('for a central user whose exchange got no answer: the realm is tried again later, and a refusal then exchanges again', async () => {
+      const { socket, host } = connectedRealm(central, false);
+      socket.serverSays('connect_error', new Error('Invalid token'));
+      await flush();
+      expect(host.exchangeCentralToken).toHaveBeenCalledTimes(1);
+      vi.advanceTimersByTime(EXCHANGE_RETRY_MS - 1);
+      expect(socket.connectCalls).toBe(0);
+      vi.advanceTimersByTime(1);
+      expect(socket.connectCalls).toBe(1);
+      socket.serverSays('connect_error', new Error('Invalid token'));
+      await flush();
+      expect(host.exchangeCentralToken).toHaveBeenCalledTimes(2);
+      expect(host.removeRealm).not.toHaveBeenCalled();
+    });
+
+    it.each([
+      ['the exchange gave a token', { ok: true, token: 'fresh' }],
+      ['the realm removed the user', { ok: false, reason: 'removed' }],
+    ] as const)('for a central user no later try when %s', async (_name, answer) => {
+      const { socket, host } = connectedRealm(central, false);
+      host.exchangeCentralToken.mockResolvedValue(answer);
+      socket.serverSays('connect_error', new Error('Invalid token'));
+      await flush();
+      const calls = socket.connectCalls;
+      vi.advanceTimersByTime(EXCHANGE_RETRY_MS);
+      expect(socket.connectCalls).toBe(calls);
     });
 
     it.each(['Removed from server', 'Banned from server'])('for a central user "%s" removes the realm without an exchange', async (message) => {

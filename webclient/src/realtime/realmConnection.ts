@@ -21,12 +21,18 @@ import { applyVoiceRooms } from './voiceHandlers';
 
 /** A realm that closed the socket itself (a restart) is called again after this long. */
 export const SERVER_RESTART_RECONNECT_MS = 10_000;
+/**
+ * A refused handshake whose fresh token exchange did not get an answer (realm busy, network
+ * down) is tried again after this long; a refused handshake leaves the socket idle for good.
+ */
+export const EXCHANGE_RETRY_MS = 30_000;
 
 interface RealmLink {
   ctx: MessageHandlerContext;
   /** Whether a fresh central token exchange was already tried since the last good connect. */
   exchangeTried: boolean;
   restartTimer: ReturnType<typeof setTimeout> | null;
+  exchangeRetryTimer: ReturnType<typeof setTimeout> | null;
   /** The realm sent server:kicked: its closing of the socket is no restart to wait out. */
   kicked: boolean;
 }
@@ -153,9 +159,21 @@ async function onConnectError(host: RealtimeHost, serverUrl: string, socket: Rea
         host.removeRealm(serverUrl);
       } else {
         options.log('realm token exchange failed; the realm stays in the list', serverUrl);
+        scheduleExchangeRetry(serverUrl, socket, link);
       }
     }
   }
+}
+
+function scheduleExchangeRetry(serverUrl: string, socket: RealtimeSocket, link: RealmLink): void {
+  if (link.exchangeRetryTimer) clearTimeout(link.exchangeRetryTimer);
+  link.exchangeRetryTimer = setTimeout(() => {
+    link.exchangeRetryTimer = null;
+    if (socketRegistry().get(serverUrl) !== socket || socket.connected) return;
+    // The next refusal may exchange again.
+    link.exchangeTried = false;
+    socket.connect();
+  }, EXCHANGE_RETRY_MS);
 }
 
 function attachConnectionHandlers(host: RealtimeHost, serverUrl: string, socket: RealtimeSocket, link: RealmLink): void {
@@ -181,6 +199,7 @@ function newLink(host: RealtimeHost, serverUrl: string): RealmLink {
     },
     exchangeTried: false,
     restartTimer: null,
+    exchangeRetryTimer: null,
     kicked: false,
   };
 }
@@ -235,6 +254,7 @@ export function setActiveRealm(serverUrl: string | null): void {
 export function disconnectRealm(serverUrl: string): void {
   const link = links.get(serverUrl);
   if (link?.restartTimer) clearTimeout(link.restartTimer);
+  if (link?.exchangeRetryTimer) clearTimeout(link.exchangeRetryTimer);
   links.delete(serverUrl);
   socketRegistry().forget(serverUrl);
 }

@@ -55,7 +55,11 @@ function wrap(socket: Socket): RealtimeSocket {
     setAuthToken: (token) => {
       socket.auth = { token, clientType: CLIENT_TYPE };
     },
-    connect: () => void socket.connect(),
+    // A socket already trying (first connect or the manager's reconnection) is left to it: a
+    // second connect then would send the realm a second handshake and open a second session.
+    connect: () => {
+      if (!socket.active) socket.connect();
+    },
     disconnect: () => void socket.disconnect(),
   };
 }

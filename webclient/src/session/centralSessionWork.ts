@@ -22,8 +22,12 @@ async function loadServerList(): Promise<void> {
     listRetry = setTimeout(() => void loadServerList(), LIST_RETRY_MS);
     return;
   }
-  await refreshRealmTokens();
-  markCentralRealmsReady();
+  try {
+    await refreshRealmTokens();
+  } finally {
+    // Realms whose exchange failed still connect with the token they hold.
+    markCentralRealmsReady();
+  }
   const remembered = readItem('local', LOCAL_KEYS.activeServer);
   if (remembered && useServerStore.getState().servers.some((server) => server.url === remembered) && !useServerStore.getState().activeServerUrl) {
     await switchServer(remembered);

@@ -1,4 +1,5 @@
 import { isCentralAccount, useAuthStore } from '../../stores/authStore';
+import { ConnectionBars } from '../connection';
 import { useServerStore } from '../../stores/serverStore';
 import { WorkspaceBanners } from './Banners';
 import { CentralHome } from './CentralHome';
@@ -16,6 +17,7 @@ export function MainLayout() {
   return (
     <div className={styles.layout}>
       <WorkspaceBanners />
+      <ConnectionBars />
       <div className={styles.body}>
         <ServerRail />
         {realmUrl ? <RealmView key={realmUrl} url={realmUrl} /> : <CentralHome />}

@@ -113,6 +113,23 @@ describe('a local account', () => {
     await flush();
     expect(socket.emitsOf('channel:join')).toEqual(['8']);
   });
+  it('tells the realm when the window is hidden and shown again', () => {
+    start(realmAnswers(LOCAL_REALM, 4));
+    signIn();
+    const socket = socketOf(LOCAL_REALM)!;
+    socket.serverSays('connect');
+    const visibility = vi.spyOn(document, 'visibilityState', 'get');
+    try {
+      visibility.mockReturnValue('hidden');
+      document.dispatchEvent(new Event('visibilitychange'));
+      expect(socket.emitted.at(-1)?.event).toBe('client:background');
+      visibility.mockReturnValue('visible');
+      document.dispatchEvent(new Event('visibilitychange'));
+      expect(socket.emitted.at(-1)?.event).toBe('client:foreground');
+    } finally {
+      visibility.mockRestore();
+    }
+  });
 });
 
 describe('a central account', () => {
@@ -130,6 +147,17 @@ describe('a central account', () => {
     markCentralRealmsReady();
     expect(socketOf(A)?.token).toBe('token-a');
     expect(socketOf(B)?.token).toBe('token-b');
+  });
+
+  it('a renewed central token is kept by the central socket for its next handshake', () => {
+    start({});
+    signIn();
+    const central = socketOf(AUTH_BASE)!;
+    central.serverSays('connect');
+    const renewed = fakeJwt({ sub: 'c1', username: 'wren', type: 'central', exp: 9_999_999_999 });
+    useAuthStore.getState().patch({ token: renewed });
+    expect(sockets.filter((socket) => socket.origin === AUTH_BASE)).toHaveLength(1);
+    expect(central.token).toBe(renewed);
   });
 
   it('switching realms brings the shown one to the foreground and leaves the other open in the background', async () => {

@@ -41,11 +41,9 @@ function applyPlan(): void {
   plan = next;
   for (const url of steps.disconnect) disconnectRealm(url);
   for (const url of steps.connect) connectRealm(url);
-  for (const { url, token } of steps.retoken) {
-    const socket = socketRegistry().get(url);
-    if (socket?.connected) socket.setAuthToken(token);
-    else connectRealm(url);
-  }
+  // A new token is carried by the socket's next handshake. Reconnecting stays with the realtime
+  // layer: a second connect while one is under way would open a second session on the realm.
+  for (const { url, token } of steps.retoken) socketRegistry().get(url)?.setAuthToken(token);
   if (steps.activate) {
     setActiveRealm(steps.activate.url);
     // A realm that was open in the background is brought to the foreground on its live socket.
@@ -59,8 +57,9 @@ function applyCentralSocket(): void {
   const auth = useAuthStore.getState();
   const want = auth.isAuthenticated && auth.user?.accountType === 'central' && !!auth.token;
   const host = createCentralHost(debugLog);
-  if (want && !centralOpen) centralOpen = connectCentral(host);
-  else if (!want && centralOpen) {
+  // Called again with a renewed central token, the open socket keeps it for its next handshake.
+  if (want) centralOpen = connectCentral(host);
+  else if (centralOpen) {
     disconnectCentral({ centralOrigin: () => AUTH_BASE });
     centralOpen = false;
   }
@@ -113,7 +112,7 @@ export function startLiveSession(): () => void {
     onSignOut(endLive),
     registerUnloadTask(leaveRealtimeOnUnload),
     useAuthStore.subscribe((state, previous) => {
-      if (state.isAuthenticated !== previous.isAuthenticated || state.user?.accountType !== previous.user?.accountType) {
+      if (state.isAuthenticated !== previous.isAuthenticated || state.user?.accountType !== previous.user?.accountType || state.token !== previous.token) {
         if (!state.isAuthenticated) resetCentralRealmsReady();
         applyCentralSocket();
       }
