@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { useAuthStore } from '../../stores/authStore';
 import { status, stubHttp } from '../../test/httpStub';
 import { COMMANDS_REFRESH_MS, handleBotRealmEvent, loadBotCommands, readCommandList, useBotCommandStore } from './botCommandStore';
@@ -42,6 +42,17 @@ describe('bot command list', () => {
     expect(useBotCommandStore.getState().commands).toEqual([]);
     await pending;
     expect(useBotCommandStore.getState().commandsServerUrl).toBe(OTHER);
+  });
+
+  it('is fetched again when the shown realm connects or its bots change, not for a realm in the background', async () => {
+    useAuthStore.getState().patch({ serverUrl: REALM });
+    const calls = serve(() => ({ commands: [echo] }));
+    for (const event of ['realm:connected', 'bots:commands_updated']) handleBotRealmEvent(OTHER, event, null);
+    expect(calls()).toBe(0);
+    handleBotRealmEvent(REALM, 'realm:connected', null);
+    await vi.waitFor(() => expect(useBotCommandStore.getState().commands).toEqual([echo]));
+    handleBotRealmEvent(REALM, 'bots:commands_updated', null);
+    await vi.waitFor(() => expect(calls()).toBe(2));
   });
 
   it.each([

@@ -1,5 +1,6 @@
 import { listBotCommands } from '../../api/endpoints/realmFeatures';
 import { defineStore } from '../../stores/defineStore';
+import { useAuthStore } from '../../stores/authStore';
 import type { BotCommand } from './model/slashCommand';
 
 /** The command list is fetched again only after this long, unless a fetch is forced. */
@@ -76,7 +77,11 @@ export async function loadBotCommands(serverUrl: string | null, force = false, n
 
 /** Realm events about bots: a changed command list, and replies meant for this user alone. */
 export function handleBotRealmEvent(serverUrl: string, event: string, payload: unknown): void {
-  if (event === 'bots:commands_updated') void loadBotCommands(serverUrl, true);
+  // The list is fetched from the shown realm; another realm's news waits until it is shown.
+  const shown = useAuthStore.getState().serverUrl === serverUrl;
+  if (event === 'bots:commands_updated' || event === 'realm:connected') {
+    if (shown) void loadBotCommands(serverUrl, true);
+  }
   else if (event === 'bot:ephemeral') {
     const reply = readEphemeral(payload);
     if (reply) useBotCommandStore.getState().addEphemeral(reply);

@@ -13,7 +13,6 @@ import { exchangeCentralToken } from '../servers/joinRealm';
 import { iconUrl } from '../servers/serverEntry';
 import { persistServers } from '../servers/serverListSync';
 import { snapshotWithMessage } from './backgroundSnapshot';
-import { useBotCommandsStore } from './botCommandsStore';
 import { publishLiveEvent } from './liveEvents';
 
 export type Log = (message: string, detail?: unknown) => void;
@@ -82,14 +81,6 @@ export function createRealtimeHost(actions: SessionActions, log: Log): RealtimeH
       })
       .catch((error: unknown) => log('member list refresh failed', { serverUrl, error }));
 
-  const refreshBotCommands = (serverUrl: string) =>
-    createApi(serverUrl)
-      .get<unknown>('/api/bots/commands')
-      .then((response) => {
-        if (Array.isArray(response.data)) useBotCommandsStore.getState().setCommands(serverUrl, response.data as Record<string, unknown>[]);
-      })
-      .catch((error: unknown) => log('bot command refresh failed', { serverUrl, error }));
-
   return {
     currentUser(): RealtimeUser | null {
       const { isAuthenticated, user } = useAuthStore.getState();
@@ -144,7 +135,6 @@ export function createRealtimeHost(actions: SessionActions, log: Log): RealtimeH
     onRealmConnected(serverUrl) {
       void refreshMembers(serverUrl);
       void refreshMe(serverUrl);
-      void refreshBotCommands(serverUrl);
       publishLiveEvent('realm:connected', null, serverUrl, log);
     },
     onPermissionsChanged(serverUrl) {
@@ -175,7 +165,6 @@ export function createRealtimeHost(actions: SessionActions, log: Log): RealtimeH
       useServerStore.setState((state) => ({ snapshots: { ...state.snapshots, [serverUrl]: snapshotWithMessage(state.snapshots[serverUrl], message, counts) } }));
     },
     onRealmEvent(serverUrl, event, payload) {
-      if (event === 'bots:commands_updated') void refreshBotCommands(serverUrl);
       publishLiveEvent(event, payload, serverUrl, log);
     },
     alert: (message) => void showToast(message, 'error'),
