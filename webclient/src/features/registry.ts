@@ -11,6 +11,7 @@ import { friendsArea } from './friends';
 import { homeArea } from './home';
 import { invitesArea } from './invites';
 import { leaveArea } from './leave';
+import { markupArea } from './markup';
 import { mediaArea } from './media';
 import { messagesArea } from './messages';
 import { moderationArea } from './moderation';
@@ -54,6 +55,7 @@ export const FEATURE_AREAS = [
   messagesArea,
   composerArea,
   threadsArea,
+  markupArea,
   connectionArea,
 ] as const satisfies readonly FeatureArea[];
 

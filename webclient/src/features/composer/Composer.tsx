@@ -1,4 +1,5 @@
 import { Paperclip, SendHorizontal } from 'lucide-react';
+import { normaliseEmoteCodes } from '../markup';
 import { useEffect, useId, useMemo, useRef, useState, type ClipboardEvent, type DragEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { emitTyping, createTypingNotifier } from '../../realtime';
@@ -142,8 +143,12 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
       uploading: uploads.some((upload) => upload.status === 'uploading'),
       failedUploads: uploads.some((upload) => upload.status === 'failed'),
       maySchedule: can(PERMISSIONS.SCHEDULE_MESSAGES),
-      // The markup feature's emote-code normaliser plugs in here; until then codes go as typed.
-      normalizeEmotes: undefined,
+      normalizeEmotes: (typed) =>
+        normaliseEmoteCodes(typed, {
+          realmOrigin: serverUrl,
+          canUseExternalEmotes: can(PERMISSIONS.USE_EXTERNAL_EMOTES),
+          canUseExternalStickers: can(PERMISSIONS.USE_EXTERNAL_STICKERS),
+        }),
     });
     switch (plan.kind) {
       case 'invoke': {
