@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useThreadStore } from '../../stores/threadStore';
 import { connectedRealm, REALM, tearDownRealm } from '../../realtime/testing/realmFixture';
-import { REALM_URL, serveRealm, signInLocal, stopServingRealm } from './testing/fakeRealm';
+import { serveRealm, signInLocal, stopServingRealm } from './testing/fakeRealm';
 import { createForumPost, createThread, deleteThread, fetchForumPosts, openThread, setThreadArchived } from './threadOperations';
 
 const thread = (id: number, fields: Record<string, unknown> = {}) => ({ id, channel_id: 5, name: `thread ${id}`, created_by: 7, created_at: 1_000 + id, archived: 0, ...fields });
