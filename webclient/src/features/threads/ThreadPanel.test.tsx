@@ -78,6 +78,30 @@ describe('ThreadPanel', () => {
     expect(within(panel()).getByRole('textbox', { name: 'Message thread Cover art' })).toBeInTheDocument();
   });
 
+  it('shows what opened a forum post above its replies, as plain text with its images', async () => {
+    signInLocal({ permissions: bits(P.SEND_MESSAGES_IN_POSTS) });
+    showChannels('8');
+    const opening = {
+      id: 55,
+      channel_id: 8,
+      thread_id: null,
+      display_name: 'Robin',
+      content: '<b>Two drafts</b> so far',
+      created_at: 1,
+      attachments: [{ url: '/uploads/chat/draft%201.png', mime: 'image/png' }, { url: '/uploads/chat/notes.pdf', mime: 'application/pdf' }],
+    };
+    const http = serveRealm({ 'GET /api/messages/8': { data: [{ id: 54, channel_id: 8, content: 'older post', created_at: 1 }, opening] } });
+    useThreadStore.getState().setActiveThread(thread({ channel_id: 8, name: 'Cover art', parent_message_id: 55 }));
+    await showPanel();
+
+    expect(await within(panel()).findByText('<b>Two drafts</b> so far')).toBeInTheDocument();
+    expect(within(panel()).getByText('Robin')).toBeInTheDocument();
+    expect(within(panel()).getByRole('img', { name: 'draft 1.png' })).toHaveAttribute('src', `${REALM_URL}/uploads/chat/draft%201.png`);
+    expect(within(panel()).getByRole('link', { name: 'notes.pdf' })).toHaveAttribute('href', `${REALM_URL}/uploads/chat/notes.pdf`);
+    expect(within(panel()).queryByText('older post')).not.toBeInTheDocument();
+    expect(http.calls[0].params).toMatchObject({ before: 56 });
+  });
+
   it.each([
     ['its starter', { serverUserId: 7, permissions: 0 }, MANAGE_BUTTONS],
     ['a member who did not start it', { serverUserId: 8, permissions: bits(P.SEND_MESSAGES_IN_THREADS) }, []],

@@ -8,7 +8,8 @@ import { IconButton } from '../../ui';
 import { Composer } from '../composer';
 import { MessageList } from '../messages';
 import { isArchived, threadChannelId, threadName } from './threadModel';
-import { canManageThread, canWriteInThread } from './threadRights';
+import { canManageThread, canWriteInThread, isForumChannel } from './threadRights';
+import { ForumPostOpening } from './ForumPostOpening';
 import { closeThread } from './threadOperations';
 import { ThreadManageControls } from './ThreadManageControls';
 import { ThreadsMenu } from './ThreadsMenu';
@@ -35,6 +36,7 @@ function OpenThread({ serverUrl, thread, channel }: { serverUrl: string; thread:
           <IconButton label={t('threads.panel.close')} icon={<X size={18} />} onClick={closeThread} />
         </div>
       </header>
+      {isForumChannel(channel) && <ForumPostOpening serverUrl={serverUrl} post={thread} />}
       <div className={styles.panelBody}>
         <MessageList serverUrl={serverUrl} channelId={channelId} threadId={String(thread.id)} />
       </div>

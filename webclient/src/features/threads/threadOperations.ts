@@ -3,6 +3,7 @@
 import { errorText } from '../../api/httpClient';
 import {
   archiveThread as postArchive,
+  getMessages,
   createForumPost as postForumMessage,
   createThread as postThread,
   deleteThread as sendDelete,
@@ -12,6 +13,7 @@ import {
   updateThread as patchThread,
 } from '../../api/endpoints/messages';
 import { emitThreadJoin } from '../../realtime';
+import type { ChatMessage } from '../../stores/messageStore';
 import { useThreadStore, type Thread } from '../../stores/threadStore';
 import type { UploadedFile } from './uploads';
 import { asThread, asThreadList } from './threadModel';
@@ -115,4 +117,15 @@ export const createForumPost = (
     if (!post) return malformed;
     threads().putForumPostFirst(channelId, post);
     return { ok: true, value: post };
+  });
+
+/**
+ * A forum post's opening message lives in the forum channel, not in the post's replies: it is
+ * the newest message of the page that ends just after it.
+ */
+export const fetchPostOpening = (channelId: string, messageId: Id): Promise<ThreadResult<ChatMessage | null>> =>
+  attempt(async () => {
+    const page = await getMessages(channelId, Number(messageId) + 1);
+    const opening = Array.isArray(page) ? page.find((message) => String(message?.id) === String(messageId)) : undefined;
+    return { ok: true, value: opening && typeof opening.content === 'string' ? (opening as unknown as ChatMessage) : null };
   });
