@@ -110,6 +110,7 @@ describe('threads and forum posts', () => {
     await card.getByRole('button', { name: 'Poster for the spring meetup' }).click();
     const panel = page.getByRole('complementary', { name: 'Thread' });
     await panel.getByRole('heading', { name: 'Poster for the spring meetup' }).waitFor();
+    await panel.getByText('Two drafts so far, vote in the replies.').waitFor();
     await page.screenshot({ path: artifactPath('threads-forum-post-open-1280x800.png') });
     await panel.getByRole('button', { name: 'Close thread' }).click();
     await panel.waitFor({ state: 'detached' });
