@@ -56,6 +56,8 @@ describe('threads and forum posts', () => {
   let socket;
 
   before(async () => {
+    // The local server's media port is fixed unless told otherwise; other suites may hold it.
+    process.env.WRENHOLD_MEDIA_PORT ??= '0';
     harness = await openSignInHarness();
     const { realmUrl, adminPassword } = harness.realm;
     owner = await realmRequest(realmUrl, 'POST', '/api/auth/login', { body: { username: 'admin', password: adminPassword } });
@@ -80,6 +82,34 @@ describe('threads and forum posts', () => {
     await channels.waitFor();
     return { page, errors, channels };
   }
+
+  it('lists the posts and threads another window starts, as they start', TEST_OPTIONS, async () => {
+    const { realmUrl } = harness.realm;
+    const channelsOnRealm = await realmRequest(realmUrl, 'GET', '/api/channels', { token: owner.token });
+    const idOf = (name) => channelsOnRealm.find((channel) => channel.name === name).id;
+    const { page, errors, channels } = await signInAsOwner();
+
+    await channels.getByRole('button', { name: FORUM, exact: true }).click();
+    await page.getByRole('button', { name: 'New Post' }).waitFor();
+    await realmRequest(realmUrl, 'POST', '/api/threads', { token: owner.token, body: { channelId: idOf(FORUM), name: 'Started in another window' } });
+    await page.getByRole('list', { name: 'Posts' }).getByRole('button', { name: 'Started in another window' }).waitFor();
+
+    // The menu has asked for the channel's threads already; what it shows next came over the socket.
+    await channels.getByRole('button', { name: 'random', exact: true }).click();
+    const threadsButton = page.getByRole('button', { name: 'Threads', exact: true });
+    await threadsButton.click();
+    await page.getByRole('menuitem', { name: 'No threads yet' }).waitFor();
+    await page.keyboard.press('Escape');
+    const sent = await socket.timeout(REQUEST_TIMEOUT_MS).emitWithAck('message:send', { channelId: idOf('random'), content: 'Lunch at noon?', attachments: [] });
+    assert.equal(sent.ok, true, JSON.stringify(sent));
+    await realmRequest(realmUrl, 'POST', '/api/threads', { token: owner.token, body: { channelId: idOf('random'), messageId: sent.message.id, name: 'Lunch plans' } });
+
+    await threadsButton.click();
+    await page.getByRole('menuitemradio', { name: 'Lunch plans' }).press('Enter');
+    const panel = page.getByRole('complementary', { name: 'Thread' });
+    await panel.getByRole('heading', { name: 'Lunch plans' }).waitFor();
+    assert.deepEqual(errors, []);
+  });
 
   it('writes a forum post with a cover image, lists it and opens it beside the forum', NEEDS_FORUM_ROUTE, async () => {
     const { page, errors, channels } = await signInAsOwner();
