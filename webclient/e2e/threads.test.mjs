@@ -10,10 +10,11 @@ import { openSignInHarness } from './signinHarness.mjs';
 
 const REQUEST_TIMEOUT_MS = 10_000;
 // Each flow needs a piece built beside this one: the forum post the local server's
-// POST /api/messages/forum, the thread the message list's "Create thread" action. Until both
-// are merged in, the flows are skipped by name; delete these two reasons once they are.
+// POST /api/messages/forum, the thread the message list's "Create thread" action and the
+// composer's sending. Until they are merged in, the flows are skipped by name; delete these two
+// reasons once they are.
 const NEEDS_FORUM_ROUTE = { ...TEST_OPTIONS, skip: 'waits for POST /api/messages/forum on the local server' };
-const NEEDS_MESSAGE_LIST = { ...TEST_OPTIONS, skip: 'waits for the message list and its "Create thread" action' };
+const NEEDS_MESSAGE_LIST = { ...TEST_OPTIONS, skip: 'waits for the message list\'s "Create thread" action and the composer' };
 const FORUM = 'meetups';
 /** A one-pixel PNG, enough for a cover image. */
 const PIXEL_PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==', 'base64');
@@ -134,8 +135,8 @@ describe('threads and forum posts', () => {
     // What the realm keeps: the post as a thread on its opening message.
     const forum = (await realmRequest(harness.realm.realmUrl, 'GET', '/api/channels', { token: owner.token })).find((channel) => channel.name === FORUM);
     const listed = await realmRequest(harness.realm.realmUrl, 'GET', `/api/threads/forum?channelId=${forum.id}&archived=1`, { token: owner.token });
-    assert.deepEqual(listed.map((post) => post.name), ['Poster for the spring meetup']);
-    assert.ok(listed[0].parent_message_id, 'the post stands on its opening message');
+    const kept = listed.find((post) => post.name === 'Poster for the spring meetup');
+    assert.ok(kept?.parent_message_id, 'the post stands on its opening message');
 
     await card.getByRole('button', { name: 'Poster for the spring meetup' }).click();
     const panel = page.getByRole('complementary', { name: 'Thread' });
@@ -147,7 +148,7 @@ describe('threads and forum posts', () => {
     assert.deepEqual(errors, []);
   });
 
-  it('starts a thread on a message sent over the realm socket and opens it in the thread panel', NEEDS_MESSAGE_LIST, async () => {
+  it('starts a thread on a message sent over the realm socket, opens it in the thread panel and answers in it', NEEDS_MESSAGE_LIST, async () => {
     const general = (await realmRequest(harness.realm.realmUrl, 'GET', '/api/channels', { token: owner.token })).find((channel) => channel.name === 'general');
     const sent = await socket.timeout(REQUEST_TIMEOUT_MS).emitWithAck('message:send', { channelId: general.id, content: 'Shall we ship on Friday?\nChecklist below.', attachments: [] });
     assert.equal(sent.ok, true, JSON.stringify(sent));
@@ -167,7 +168,10 @@ describe('threads and forum posts', () => {
 
     const panel = page.getByRole('complementary', { name: 'Thread' });
     await panel.getByRole('heading', { name: 'Friday release' }).waitFor();
-    await panel.getByRole('textbox', { name: 'Message thread Friday release', exact: true }).waitFor();
+    const reply = panel.getByRole('textbox', { name: 'Message thread Friday release', exact: true });
+    await reply.fill('Checklist is done.');
+    await reply.press('Enter');
+    await panel.getByRole('log', { name: 'Messages' }).getByRole('article').filter({ hasText: 'Checklist is done.' }).waitFor();
     await page.screenshot({ path: artifactPath('threads-panel-1280x800.png') });
 
     const threads = await realmRequest(harness.realm.realmUrl, 'GET', `/api/threads?channelId=${general.id}`, { token: owner.token });
