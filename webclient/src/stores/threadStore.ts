@@ -6,10 +6,12 @@ export interface ThreadData {
   threadsByChannel: Record<string, Thread[]>;
   activeThreadId: string | null;
   activeThread: Thread | null;
+  /** The realm the open thread was opened on, when known: channel ids repeat across realms. */
+  activeThreadRealm: string | null;
   forumPostsByChannel: Record<string, Thread[]>;
 }
 
-export const initialThreadState = (): ThreadData => ({ threadsByChannel: {}, activeThreadId: null, activeThread: null, forumPostsByChannel: {} });
+export const initialThreadState = (): ThreadData => ({ threadsByChannel: {}, activeThreadId: null, activeThread: null, activeThreadRealm: null, forumPostsByChannel: {} });
 
 type Lists = Record<string, Thread[]>;
 
@@ -35,10 +37,11 @@ function changeWhereHeld(lists: Lists, threadId: unknown, change: (list: Thread[
 
 /** The open thread goes when the thread itself goes. */
 const activeAfterRemoval = (state: ThreadData, threadId: unknown): Partial<ThreadData> =>
-  state.activeThreadId !== null && state.activeThreadId === String(threadId) ? { activeThread: null, activeThreadId: null } : {};
+  state.activeThreadId !== null && state.activeThreadId === String(threadId) ? { activeThread: null, activeThreadId: null, activeThreadRealm: null } : {};
 
 export const useThreadStore = defineStore(initialThreadState, (set) => ({
-  setActiveThread: (thread: Thread | null) => set({ activeThread: thread, activeThreadId: thread ? String(thread.id) : null }),
+  setActiveThread: (thread: Thread | null, realmUrl: string | null = null) =>
+    set({ activeThread: thread, activeThreadId: thread ? String(thread.id) : null, activeThreadRealm: thread ? realmUrl : null }),
   setThreads: (channelId: string, threads: Thread[]) => set((state) => ({ threadsByChannel: { ...state.threadsByChannel, [channelId]: threads } })),
   /** A new thread goes first in its channel's list. */
   addThread: (channelId: string, thread: Thread) =>

@@ -171,6 +171,14 @@ describe('ThreadPanel', () => {
     expect(within(panel()).getByRole('heading', { name: 'Old bugs' })).toBeInTheDocument();
   });
 
+  it('shows no thread opened on another realm, and closes it', async () => {
+    signInLocal({ permissions: WRITE_IN_THREADS });
+    useThreadStore.getState().setActiveThread(thread(), 'http://other-realm.test');
+    await showPanel();
+    expect(screen.queryByRole('complementary', { name: 'Thread' })).not.toBeInTheDocument();
+    expect(useThreadStore.getState().activeThread).toBeNull();
+  });
+
   it('closes the thread when another channel is opened, and offers no threads menu in a forum', async () => {
     signInLocal({ permissions: WRITE_IN_THREADS });
     useThreadStore.getState().setActiveThread(thread());

@@ -53,7 +53,10 @@ function OpenThread({ serverUrl, thread, channel }: { serverUrl: string; thread:
 
 /** The open thread beside the channel: its replies and a composer of its own. */
 export function ThreadPanel({ serverUrl }: { serverUrl: string }) {
-  const thread = useThreadStore((state) => state.activeThread);
+  const openThread = useThreadStore((state) => state.activeThread);
+  const openedOn = useThreadStore((state) => state.activeThreadRealm);
+  // A thread opened on another realm is not this realm's, whatever its ids say.
+  const thread = openedOn === null || openedOn === serverUrl ? openThread : null;
   const activeChannelId = useChannelStore((state) => state.activeChannelId);
   const channels = useChannelStore((state) => state.channels);
   const activeChannel = channels.find((channel) => channel.id === activeChannelId) ?? null;
@@ -61,9 +64,10 @@ export function ThreadPanel({ serverUrl }: { serverUrl: string }) {
 
   // A thread belongs with its channel: moving to another channel closes it.
   const openChannelId = thread ? threadChannelId(thread) : '';
+  const elsewhere = openThread !== null && thread === null;
   useEffect(() => {
-    if (openChannelId && activeChannelId && openChannelId !== activeChannelId) closeThread();
-  }, [openChannelId, activeChannelId]);
+    if (elsewhere || (openChannelId && activeChannelId && openChannelId !== activeChannelId)) closeThread();
+  }, [elsewhere, openChannelId, activeChannelId]);
 
   if (thread) return <OpenThread serverUrl={serverUrl} thread={thread} channel={threadChannel ?? activeChannel} />;
   if (!holdsThreads(activeChannel)) return null;

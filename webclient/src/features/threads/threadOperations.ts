@@ -45,7 +45,7 @@ export const fetchThreads = (channelId: string): Promise<ThreadResult<Thread[]>>
 
 /** Opens a thread beside the channel and joins its room, so its replies arrive live. */
 export function openThread(serverUrl: string, thread: Thread): void {
-  threads().setActiveThread(thread);
+  threads().setActiveThread(thread, serverUrl);
   emitThreadJoin(thread.id, serverUrl);
 }
 
