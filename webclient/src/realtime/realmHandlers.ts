@@ -2,6 +2,7 @@ import { REALM_EVENTS } from './events';
 import { handleBackgroundMessage, handleMessageDeleted, handleMessageEdited, handleNewMessage, handleReactionUpdate, handleScheduledMessage, type MessageHandlerContext } from './messageHandlers';
 import { handleCategoryList, handleChannelList, handleForumCreated, handleForumDeleted, handleKicked, handlePresence, handleServerInfo, handleTyping } from './realmStateHandlers';
 import type { RealtimeSocket } from './socketClient';
+import { THREAD_HANDLERS } from './threadHandlers';
 import {
   handleTheaterHost,
   handleTheaterKicked,
@@ -43,6 +44,7 @@ const SHOWN_REALM_HANDLERS: Record<string, Handler> = {
   [E.categoryList]: handleCategoryList,
   [E.forumCreated]: handleForumCreated,
   [E.forumDeleted]: handleForumDeleted,
+  ...THREAD_HANDLERS,
   [E.voiceRoomCount]: handleRoomCount,
   [E.voiceRoomSync]: handleRoomSync,
   [E.voiceLiveSync]: handleLiveSync,

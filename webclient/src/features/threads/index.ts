@@ -1,3 +1,4 @@
+import { lazy } from 'react';
 import { defineFeatureArea } from '../featureArea';
 import en from './locales/en';
 import es from './locales/es';
@@ -5,5 +6,15 @@ import es from './locales/es';
 export { ThreadPanel } from './ThreadPanel';
 export { ForumView } from './ForumView';
 export { startThreadFromMessage } from './threadActions';
+export { openThread } from './threadOperations';
+export { useThreadOfMessage } from './useThreadOfMessage';
 
-export const threadsArea = defineFeatureArea({ id: 'threads', texts: { en, es } });
+// The dialogs load on demand, each in a chunk of its own.
+export const threadsArea = defineFeatureArea({
+  id: 'threads',
+  texts: { en, es },
+  modals: {
+    CreateThreadDialog: lazy(() => import('./CreateThreadDialog')),
+    NewForumPostDialog: lazy(() => import('./NewForumPostDialog')),
+  },
+});

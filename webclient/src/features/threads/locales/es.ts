@@ -1,5 +1,64 @@
 import type { ThreadsTexts } from './en';
 
-const es: ThreadsTexts = {};
+const es: ThreadsTexts = {
+  panel: {
+    region: 'Hilo',
+    close: 'Cerrar hilo',
+    threads: 'Hilos',
+    channelThreads: 'Hilos de este canal',
+    noThreads: 'Todavía no hay hilos',
+    archivedItem: '{{name}} (archivado)',
+    messageLabel: 'Mensaje en el hilo {{name}}',
+    archivedNotice: 'Este hilo está archivado. Desarchívalo para responder.',
+    cannotWrite: 'No tienes permiso para responder aquí.',
+  },
+  create: {
+    title: 'Crear hilo',
+    nameLabel: 'Nombre del hilo',
+    submit: 'Crear',
+    failed: 'No se pudo crear el hilo.',
+  },
+  manage: {
+    rename: 'Renombrar hilo',
+    renameTitle: 'Renombrar hilo',
+    save: 'Guardar',
+    archive: 'Archivar hilo',
+    unarchive: 'Desarchivar hilo',
+    delete: 'Eliminar hilo',
+    deleteTitle: 'Eliminar hilo',
+    deleteBody: '¿Eliminar «{{name}}» y todas sus respuestas? No se puede deshacer.',
+    deleteConfirm: 'Eliminar',
+    failed: 'No se pudo cambiar el hilo.',
+  },
+  forum: {
+    posts: 'Publicaciones',
+    newPost: 'Nueva publicación',
+    empty: 'Todavía no hay publicaciones. Crea la primera.',
+    loadFailed: 'No se pudieron cargar las publicaciones.',
+    retry: 'Reintentar',
+    by: 'de {{name}}',
+    lastActivity: 'Última actividad {{time}}',
+    replies_one: '{{count}} respuesta',
+    replies_other: '{{count}} respuestas',
+    archived: 'Archivada',
+    cannotPost: 'No tienes permiso para crear publicaciones aquí.',
+  },
+  newPost: {
+    title: 'Nueva publicación',
+    titleLabel: 'Título',
+    textLabel: 'Texto',
+    coverLabel: 'Imagen de portada',
+    attachmentsLabel: 'Archivos adjuntos',
+    remove: 'Quitar {{name}}',
+    submit: 'Publicar',
+    posting: 'Publicando...',
+    titleRequired: 'Ponle un título a la publicación.',
+    failed: 'No se pudo crear la publicación.',
+    uploadTooLarge: 'Archivo demasiado grande. Se superó el tamaño máximo de subida.',
+    uploadFailed: 'Error al subir',
+  },
+  nameRequired: 'Escribe un nombre.',
+  cancel: 'Cancelar',
+};
 
 export default es;
