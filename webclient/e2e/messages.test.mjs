@@ -236,6 +236,17 @@ describe('message list', () => {
     // Never more than a screenful or two of rows in the page, however long the history.
     assert.ok((await drawnNumbers(page)).length < 40);
 
+    // Back in the channel after another one, the loaded history opens at its newest message.
+    await log.evaluate((element) => (element.scrollTop = 0));
+    const channels = page.getByRole('navigation', { name: 'Channels' });
+    await channels.getByRole('button', { name: 'general' }).click();
+    await log.getByRole('article').filter({ hasText: 'A line from bob' }).waitFor();
+    await channels.getByRole('button', { name: 'random' }).click();
+    await page.waitForFunction(() => {
+      const element = document.querySelector('[role="log"]');
+      return element && element.scrollHeight - element.scrollTop - element.clientHeight < 2 && /history 120/.test(element.textContent);
+    });
+
     await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'angel-wren'));
     await page.screenshot({ path: artifactPath('messages-history-800x600-light.png') });
     assert.deepEqual(errors, []);

@@ -1,5 +1,5 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { emitMessageDelete } from '../../realtime';
 import { useChannelStore } from '../../stores/channelStore';
@@ -98,14 +98,22 @@ export function MessageList({ serverUrl, channelId, threadId = null }: MessageLi
     if (!threadId) useChannelStore.getState().setAtBottom(channelId, true);
   }, [channelId, threadId]);
 
-  const checkScroll = useCallback(() => {
-    const element = scrollRef.current;
-    if (!element) return;
-    reportBottom(isNearBottom(element));
-    if (!failed && wantsOlderPage(element, { hasMore, loading })) load(true);
-  }, [failed, hasMore, load, loading, reportBottom]);
+  const checkScroll = useCallback(
+    (scrolled: boolean) => {
+      const element = scrollRef.current;
+      if (!element) return;
+      if (scrolled) reportBottom(isNearBottom(element));
+      if (!failed && wantsOlderPage(element, { hasMore, loading }, scrolled)) load(true);
+    },
+    [failed, hasMore, load, loading, reportBottom],
+  );
   // A page that does not fill the view gives no scroll event to ask for the next one.
-  useEffect(checkScroll, [checkScroll, rows.length]);
+  useEffect(() => checkScroll(false), [checkScroll, rows.length]);
+
+  // A list shown again with messages already loaded opens at its end, like a new one.
+  useLayoutEffect(() => {
+    if (virtualizer.options.count > 0) virtualizer.scrollToEnd();
+  }, [virtualizer, key]);
 
   const onTogglePin = useCallback(
     (message: ChatMessage, pin: boolean) =>
@@ -148,7 +156,7 @@ export function MessageList({ serverUrl, channelId, threadId = null }: MessageLi
   const items = virtualizer.getVirtualItems();
   return (
     <div className={styles.listFrame}>
-      <div ref={scrollRef} className={styles.scroller} role="log" aria-label={t('messages.list')} aria-busy={loading} tabIndex={0} onScroll={checkScroll}>
+      <div ref={scrollRef} className={styles.scroller} role="log" aria-label={t('messages.list')} aria-busy={loading} tabIndex={0} onScroll={() => checkScroll(true)}>
         <div className={styles.rows} style={{ height: virtualizer.getTotalSize() }}>
           {items.map((item) => (
             <div key={item.key} data-index={item.index} ref={virtualizer.measureElement} className={styles.rowSlot} style={{ transform: `translateY(${item.start}px)` }}>

@@ -16,11 +16,13 @@ export interface ScrollMetrics {
 export const isNearBottom = (m: ScrollMetrics, slack = BOTTOM_SLACK_PX) => m.scrollHeight - m.scrollTop - m.clientHeight <= slack;
 
 /**
- * Whether to ask for the page before the oldest loaded message: near the top, or when the
- * loaded messages do not fill the view (no scrolling could ever bring the reader there), as
- * long as older history may exist and no request is running.
+ * Whether to ask for the page before the oldest loaded message, as long as older history may
+ * exist and no request is running: after the reader scrolled near the top, or whenever the
+ * loaded messages do not fill the view (no scrolling could bring the reader there). A list
+ * that has just been drawn sits at the top until it is moved to its end, so being near the
+ * top counts only when the reader scrolled.
  */
-export function wantsOlderPage(m: ScrollMetrics, list: { hasMore: boolean | undefined; loading: boolean }): boolean {
+export function wantsOlderPage(m: ScrollMetrics, list: { hasMore: boolean | undefined; loading: boolean }, scrolled: boolean): boolean {
   if (list.loading || list.hasMore !== true) return false;
-  return m.scrollTop <= TOP_SLACK_PX || m.scrollHeight <= m.clientHeight;
+  return m.scrollHeight <= m.clientHeight || (scrolled && m.scrollTop <= TOP_SLACK_PX);
 }
