@@ -195,27 +195,47 @@ describe('message list', () => {
     assert.ok(first.every((n) => n > HISTORY_SIZE - 50), `only the newest page is loaded: ${first}`);
     await page.screenshot({ path: artifactPath('messages-history-800x600-dark.png') });
 
-    const start = page.getByRole('heading', { name: 'Welcome to #random' });
-    const deadline = Date.now() + 15_000;
-    while (!(await start.isVisible())) {
-      assert.ok(Date.now() < deadline, 'the start of the channel was not reached');
-      // Scroll to the top and note the row at the top; once the older page is in, the same
-      // row is still where it was.
-      const before = await log.evaluate((element) => {
-        element.scrollTop = 0;
+    // Older pages are held back at the network until the row at the top of the view is noted;
+    // once the page is in, that row is still where it was.
+    let requested = () => {};
+    let release = () => {};
+    await page.route(/\/api\/messages\/\d+\?.*before=/, async (route) => {
+      const released = new Promise((resolve) => (release = resolve));
+      requested();
+      await released;
+      await route.continue();
+    });
+    const topRow = () =>
+      log.evaluate(async (element) => {
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
         const box = element.getBoundingClientRect();
         const top = [...element.querySelectorAll('article')].find((article) => article.getBoundingClientRect().bottom > box.top);
         return top ? { text: top.textContent, y: top.getBoundingClientRect().top } : null;
       });
-      await page.waitForTimeout(100);
+    const start = page.getByRole('heading', { name: 'Welcome to #random' });
+    let pagesLoaded = 0;
+    for (;;) {
+      let wasAsked = false;
+      const asked = new Promise((resolve) => (requested = resolve)).then(() => (wasAsked = true));
+      // The wheel, as a reader scrolls: up until the list asks for an older page, or shows
+      // the start of the channel.
+      await log.hover();
+      for (let turn = 0; turn < 40 && !wasAsked && !(await start.isVisible()); turn += 1) await page.mouse.wheel(0, -800);
+      if (!wasAsked) break;
+      const before = await topRow();
+      release();
+      pagesLoaded += 1;
       await page.waitForFunction(() => document.querySelector('[role="log"]')?.getAttribute('aria-busy') === 'false');
-      if (!before || (await start.isVisible())) continue;
-      const after = await log.evaluate((element, text) => {
+      const after = await log.evaluate(async (element, text) => {
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
         const same = [...element.querySelectorAll('article')].find((article) => article.textContent === text);
         return same ? same.getBoundingClientRect().top : null;
       }, before.text);
       assert.ok(after !== null && Math.abs(after - before.y) < 4, `row "${before.text}" moved from ${before.y} to ${after}`);
     }
+    await start.waitFor();
+    assert.equal(pagesLoaded, 2);
+    await page.unroute(/\/api\/messages\/\d+\?.*before=/);
 
     // Down again from the start: every message once, in order.
     const seen = [];

@@ -135,13 +135,19 @@ describe('merging pages', () => {
       ids: [60, 'n_a', 'n_b'],
     },
     {
+      name: 'history older than a page that reaches back into it stays',
+      list: [msg({ id: 1, created_at: 10 }), msg({ id: 2, created_at: 20 }), msg({ id: 3, created_at: 30 })],
+      page: [msg({ id: 2, created_at: 20 }), msg({ id: 3, created_at: 30 }), msg({ id: 4, created_at: 40 })],
+      ids: [1, 2, 3, 4],
+    },
+    {
       name: 'a page sent newest first is put in time order',
       list: [],
       page: [msg({ id: 3, created_at: 30 }), msg({ id: 2, created_at: 20 }), msg({ id: 1, created_at: 20 })],
       ids: [1, 2, 3],
     },
   ])('newest page: $name', ({ list, page, ids: expected }) => {
-    expect(ids(mergeLatestPage(list, page))).toEqual(expected);
+    expect(ids(mergeLatestPage(list, page).list)).toEqual(expected);
   });
 
   it.each([

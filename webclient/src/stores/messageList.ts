@@ -126,17 +126,20 @@ function withoutRepeats(messages: readonly ChatMessage[], known: Set<string>): C
 }
 
 /**
- * The newest page replaces what was loaded before: history older than it may have gaps
- * now. Messages that arrived live while it loaded, and the user's own unconfirmed ones,
- * stay after it.
+ * The newest page of a list joins what was loaded before. When it reaches back into the
+ * loaded messages, the older ones stay (`keptOlder`); when it does not, messages may be
+ * missing between them, so the page replaces them. Messages that arrived live while it
+ * loaded, and the user's own unconfirmed ones, stay after it.
  */
-export function mergeLatestPage(list: readonly ChatMessage[], page: readonly ChatMessage[]): ChatMessage[] {
+export function mergeLatestPage(list: readonly ChatMessage[], page: readonly ChatMessage[]): { list: ChatMessage[]; keptOlder: boolean } {
   const sorted = withoutRepeats(oldestFirst(page), new Set());
   const known = new Set(sorted.map((m) => key(m.id)));
+  const oldestIndex = sorted.length > 0 ? findById(list, sorted[0].id) : -1;
+  const older = oldestIndex >= 0 ? list.slice(0, oldestIndex).filter(isConfirmed) : [];
   const newest = sorted.length > 0 ? sorted[sorted.length - 1].created_at : -Infinity;
   const live = list.filter((m) => isConfirmed(m) && m.created_at >= newest);
   const unconfirmed = list.filter((m) => !isConfirmed(m));
-  return [...sorted, ...withoutRepeats(live, known), ...unconfirmed];
+  return { list: [...withoutRepeats(older, known), ...sorted, ...withoutRepeats(live, known), ...unconfirmed], keptOlder: oldestIndex >= 0 };
 }
 
 /** An older page goes in front; a message already loaded (by id) is not added twice. */

@@ -95,7 +95,13 @@ export const useMessageStore = defineStore(initialMessageState, (set, get) => ({
 
   /** The newest page of a list arrived; `hasMore` says whether older history may exist. */
   applyLatestPage: (ref: MessageListRef, page: ChatMessage[], hasMore: boolean) =>
-    set((state) => applyPage(state, ref, hasMore, (list) => mergeLatestPage(list, page))),
+    set((state) => {
+      const place = placeOfList(ref);
+      const merged = mergeLatestPage(state[place.field][place.key] ?? [], page);
+      // History kept from before is paged from where it was.
+      const more = merged.keptOlder ? (state.hasMore[listKeyOf(ref.channelId, ref.threadId)] ?? hasMore) : hasMore;
+      return applyPage(state, ref, more, () => merged.list);
+    }),
   applyOlderPage: (ref: MessageListRef, page: ChatMessage[], hasMore: boolean) =>
     set((state) => applyPage(state, ref, hasMore, (list) => prependOlderPage(list, page))),
   setLoadingMore: (listKey: string, loading: boolean) => set((state) => ({ loadingMore: { ...state.loadingMore, [listKey]: loading } })),

@@ -40,6 +40,11 @@ describe('buildRows', () => {
     expect(rows.map((row) => (row.kind === 'message' ? `${row.message.id}${row.grouped ? '+' : ''}` : row.kind))).toEqual(['start', 'day', '1', '2+', 'day', '3']);
   });
 
+  it('gives the oldest loaded day no separator while older messages may still come', () => {
+    const rows = buildRows([message({ id: 1, created_at: at(5, 10) }), message({ id: 3, created_at: at(6, 9) })], false);
+    expect(rows.map((row) => row.kind)).toEqual(['message', 'day', 'message']);
+  });
+
   it('keeps a row key from the optimistic copy to the confirmed message', () => {
     const sending = buildRows([message({ id: 'n_a', client_nonce: 'n_a', status: 'sending' })], false);
     const confirmed = buildRows([message({ id: 42, client_nonce: 'n_a' })], false);

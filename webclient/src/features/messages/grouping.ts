@@ -35,13 +35,18 @@ export function continuesGroup(previous: ChatMessage | undefined, message: ChatM
  */
 export const rowKeyOf = (m: ChatMessage) => (m.client_nonce ? `n:${m.client_nonce}` : `m:${String(m.id)}`);
 
-/** The rows of a list: the start of the history when it is fully loaded, day separators, messages. */
+/**
+ * The rows of a list: the start of the history when it is fully loaded, day separators,
+ * messages. A day's separator marks where that day begins, so the oldest loaded day gets one
+ * only once nothing older is left to load. The rows in front then stay messages while older
+ * pages come in, and the row the reader looks at keeps its key, which keeps its place.
+ */
 export function buildRows(messages: readonly ChatMessage[], atStart: boolean, dayOf: (seconds: number) => string = localDay): ListRow[] {
   const rows: ListRow[] = atStart ? [{ kind: 'start', key: 'start' }] : [];
   let previous: ChatMessage | undefined;
   for (const message of messages) {
     const day = dayOf(message.created_at);
-    if (!previous || dayOf(previous.created_at) !== day) rows.push({ kind: 'day', key: `day:${day}`, at: message.created_at });
+    if (previous ? dayOf(previous.created_at) !== day : atStart) rows.push({ kind: 'day', key: `day:${day}`, at: message.created_at });
     rows.push({ kind: 'message', key: rowKeyOf(message), message, grouped: continuesGroup(previous, message, dayOf) });
     previous = message;
   }

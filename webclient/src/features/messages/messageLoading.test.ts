@@ -55,6 +55,17 @@ describe('paging a list backwards', () => {
     expect(ids()).toEqual(range(1, 120));
   });
 
+  it('opening the list again keeps the history paged in before, and where paging stopped', async () => {
+    const realm = realmWithHistory(120);
+    stop = stubHttp({ [realm.key]: realm.answer }).stop;
+    await loadLatestMessages(channel);
+    await loadOlderMessages(channel);
+    await loadOlderMessages(channel);
+    await loadLatestMessages(channel);
+    expect(ids()).toEqual(range(1, 120));
+    expect(paging().hasMore).toBe(false);
+  });
+
   it('names the oldest confirmed message, not an unsent one of the user', async () => {
     const realm = realmWithHistory(120);
     stop = stubHttp({ [realm.key]: realm.answer }).stop;
