@@ -216,7 +216,7 @@ describe('message list', () => {
     let pagesLoaded = 0;
     for (;;) {
       let wasAsked = false;
-      const asked = new Promise((resolve) => (requested = resolve)).then(() => (wasAsked = true));
+      void new Promise((resolve) => (requested = resolve)).then(() => (wasAsked = true));
       // The wheel, as a reader scrolls: up until the list asks for an older page, or shows
       // the start of the channel.
       await log.hover();
