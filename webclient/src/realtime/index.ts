@@ -4,7 +4,7 @@ import { clearTypingTimers } from './realmStateHandlers';
 import { disconnectAllRealtime } from './realmConnection';
 import { forgetPendingSends } from './messageSender';
 
-export { configureRealtime, type RealtimeHost, type RealtimeUser, type RealmStatus, type TokenExchangeResult, type MentionSettings } from './host';
+export { configureRealtime, realtimeHost, type RealtimeHost, type RealtimeUser, type RealmStatus, type TokenExchangeResult, type MentionSettings } from './host';
 export { connectRealm, setActiveRealm, disconnectRealm, disconnectAllRealtime, setRealmConnectionOptions, SERVER_RESTART_RECONNECT_MS } from './realmConnection';
 export { connectCentral, disconnectCentral, type CentralHost } from './centralConnection';
 export { socketRegistry } from './registry';

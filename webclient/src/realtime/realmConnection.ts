@@ -89,6 +89,8 @@ function onConnect(host: RealtimeHost, serverUrl: string, socket: RealtimeSocket
   // The realm forgets the marker with each new connection, so it is sent on every connect.
   if (host.activeRealmUrl() !== serverUrl) {
     if (host.currentUser()?.centralAccount) socket.emit(REALM_EMITS.background);
+    // A background realm still needs the user's own id there, to tell own messages from others'.
+    host.onRealmConnected(serverUrl);
     return;
   }
   socket.emit(REALM_EMITS.foreground);
@@ -223,7 +225,9 @@ export function setActiveRealm(serverUrl: string | null): void {
   if (!host?.currentUser()?.centralAccount) return;
   for (const origin of registry.origins()) {
     if (origin === serverUrl || !links.has(origin)) continue;
-    registry.get(origin)?.emit(REALM_EMITS.background);
+    // A socket still connecting is told on its connect; an emit now would be queued and sent twice.
+    const socket = registry.get(origin);
+    if (socket?.connected) socket.emit(REALM_EMITS.background);
   }
 }
 

@@ -6,6 +6,7 @@ import { currentDeviceRecord } from './devices/deviceRecord';
 import { refreshRealmTokens } from './servers/joinRealm';
 import { loadPersistedServers } from './servers/serverListSync';
 import { switchServer } from './servers/switchServer';
+import { markCentralRealmsReady } from './live/centralRealmsReady';
 import { passkeyAssertion } from './webauthn';
 
 const LIST_RETRY_MS = 30_000;
@@ -14,12 +15,15 @@ let listRetry: ReturnType<typeof setTimeout> | null = null;
 async function loadServerList(): Promise<void> {
   const outcome = await loadPersistedServers().catch(() => 'unreachable' as const);
   if (outcome === 'unreachable') {
+    // The device's copy connects with the realm tokens it holds.
+    markCentralRealmsReady();
     // The device's copy shows meanwhile; uploads wait until the central copy has been read.
     if (listRetry) clearTimeout(listRetry);
     listRetry = setTimeout(() => void loadServerList(), LIST_RETRY_MS);
     return;
   }
   await refreshRealmTokens();
+  markCentralRealmsReady();
   const remembered = readItem('local', LOCAL_KEYS.activeServer);
   if (remembered && useServerStore.getState().servers.some((server) => server.url === remembered) && !useServerStore.getState().activeServerUrl) {
     await switchServer(remembered);

@@ -1,5 +1,6 @@
 import { connectCentralSession } from '../api/centralSession';
 import { useAuthStore } from '../stores/authStore';
+import { startLiveSession } from './live/liveSession';
 import { restoreSession } from './restoreSession';
 import { persistSession } from './sessionRecord';
 import { expireCentralSession } from './signOut';
@@ -17,6 +18,7 @@ export function connectSessionLayer(): void {
     },
     sessionEnded: (reason) => expireCentralSession(reason),
   });
+  startLiveSession();
 }
 
 let restoring: Promise<unknown> | null = null;

@@ -29,7 +29,7 @@ function centralExchangeError(thrown: unknown, url: string): string {
 }
 
 /** Trades the central token for this realm's own token. */
-async function exchangeCentralToken(url: string, inviteCode?: string | null): Promise<{ token: string; user: Record<string, unknown> }> {
+export async function exchangeCentralToken(url: string, inviteCode?: string | null): Promise<{ token: string; user: Record<string, unknown> }> {
   if (isBlockedFromPage(url)) throw new BlockedRealmError(url);
   const response = await plainHttp.post<{ token?: unknown; user?: Record<string, unknown> }>(
     `${url}/api/auth/central`,
