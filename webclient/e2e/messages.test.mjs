@@ -9,7 +9,7 @@ import { openSignInHarness } from './signinHarness.mjs';
 
 // The checks that need the client's own realm socket (events arriving live, edits and
 // reactions going out) run once the session opens that socket.
-const APP_JOINS_REALM_SOCKET = false;
+const APP_JOINS_REALM_SOCKET = true;
 const LIVE_SKIP = APP_JOINS_REALM_SOCKET ? false : 'the client does not open its realm socket yet';
 
 const PASSWORD = 'secret-pass';
@@ -161,7 +161,7 @@ describe('message list', () => {
     assert.equal(await mine.getByRole('toolbar').evaluate((bar) => getComputedStyle(bar).opacity), '1');
 
     await mine.getByRole('button', { name: 'Edit message', exact: true }).click();
-    const editor = mine.getByRole('textbox', { name: 'Edit message' });
+    const editor = log.getByRole('textbox', { name: 'Edit message' });
     assert.equal(await editor.inputValue(), 'my seeded message');
     await editor.press('Escape');
     await mine.getByText('my seeded message').waitFor();
@@ -288,7 +288,8 @@ describe('message list', () => {
     const edited = nextEvent(writerSocket, 'message:edited', (update) => update.content === 'my edited message');
     await mine.hover();
     await mine.getByRole('button', { name: 'Edit message', exact: true }).click();
-    const editor = mine.getByRole('textbox', { name: 'Edit message' });
+    // While it is edited, the message's text is the editor's value.
+    const editor = log.getByRole('textbox', { name: 'Edit message' });
     await editor.fill('my edited message');
     await editor.press('Enter');
     await edited;
