@@ -35,13 +35,28 @@ function policyMeta(): Plugin {
   };
 }
 
+// The socket library's transport finds the global object with `Function("return this")` when
+// neither `self` nor `window` exists. A page always has both, and the policy forbids code made
+// from strings, so that fallback is replaced by `globalThis` in the one file that has it.
+function socketGlobalsWithoutStringCode(): Plugin {
+  const fallback = 'Function("return this")()';
+  return {
+    name: 'wrenhold-socket-globals',
+    transform(code, id) {
+      if (!/[\\/]engine\.io-client[\\/]build[\\/]esm(-debug)?[\\/]globals\.js$/.test(id)) return null;
+      if (!code.includes(fallback)) throw new Error(`${id} changed: look again at how it finds the global object`);
+      return code.replace(fallback, 'globalThis');
+    },
+  };
+}
+
 export default defineConfig(({ command }) => {
   // The dev server injects its own script and style tags (module reloading); they carry
   // this nonce, which only the dev server's policy admits (see policyHeader).
   const devNonce = command === 'serve' ? randomBytes(18).toString('base64') : undefined;
   return {
     base: basePath(),
-    plugins: [react(), policyMeta()],
+    plugins: [react(), policyMeta(), socketGlobalsWithoutStringCode()],
     html: devNonce ? { cspNonce: devNonce } : undefined,
     resolve: {
       alias: [

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { receiveIntoList, withReacted, type ChatMessage } from './messageList';
+import { mergeLatestPage, oldestConfirmedId, prependOlderPage, receiveIntoList, withReacted, type ChatMessage } from './messageList';
 
 const msg = (fields: Partial<ChatMessage>): ChatMessage => ({ id: 1, channel_id: 5, content: 'hi', created_at: 1_000, ...fields });
 const optimistic = (nonce: string, fields: Partial<ChatMessage> = {}) =>
@@ -110,5 +110,68 @@ describe('withReacted', () => {
       user,
     );
     expect(reactions.map((r) => r.reacted)).toEqual(reacted);
+  });
+});
+
+describe('merging pages', () => {
+  const ids = (list: ChatMessage[]) => list.map((m) => m.id);
+  it.each([
+    {
+      name: 'the newest page replaces older history, which may have gaps now',
+      list: [msg({ id: 1, created_at: 10 }), msg({ id: 2, created_at: 20 })],
+      page: [msg({ id: 60, created_at: 600 }), msg({ id: 61, created_at: 610 })],
+      ids: [60, 61],
+    },
+    {
+      name: 'a message that arrived live while the page loaded stays after it, once',
+      list: [msg({ id: 61, created_at: 610 }), msg({ id: 62, created_at: 620 })],
+      page: [msg({ id: 60, created_at: 600 }), msg({ id: 61, created_at: 610 })],
+      ids: [60, 61, 62],
+    },
+    {
+      name: 'own unconfirmed messages stay at the end',
+      list: [optimistic('n_a', { created_at: 5 }), optimistic('n_b', { status: 'failed', created_at: 6 })],
+      page: [msg({ id: 60, created_at: 600 })],
+      ids: [60, 'n_a', 'n_b'],
+    },
+    {
+      name: 'history older than a page that reaches back into it stays',
+      list: [msg({ id: 1, created_at: 10 }), msg({ id: 2, created_at: 20 }), msg({ id: 3, created_at: 30 })],
+      page: [msg({ id: 2, created_at: 20 }), msg({ id: 3, created_at: 30 }), msg({ id: 4, created_at: 40 })],
+      ids: [1, 2, 3, 4],
+    },
+    {
+      name: 'a page sent newest first is put in time order',
+      list: [],
+      page: [msg({ id: 3, created_at: 30 }), msg({ id: 2, created_at: 20 }), msg({ id: 1, created_at: 20 })],
+      ids: [1, 2, 3],
+    },
+  ])('newest page: $name', ({ list, page, ids: expected }) => {
+    expect(ids(mergeLatestPage(list, page).list)).toEqual(expected);
+  });
+
+  it.each([
+    {
+      name: 'goes in front',
+      list: [msg({ id: 51, created_at: 510 })],
+      page: [msg({ id: 49, created_at: 490 }), msg({ id: 50, created_at: 500 })],
+      ids: [49, 50, 51],
+    },
+    {
+      name: 'leaves out messages already loaded',
+      list: [msg({ id: 50, created_at: 500 }), msg({ id: 51, created_at: 510 })],
+      page: [msg({ id: 49, created_at: 490 }), msg({ id: 50, created_at: 500 })],
+      ids: [49, 50, 51],
+    },
+  ])('older page $name', ({ list, page, ids: expected }) => {
+    expect(ids(prependOlderPage(list, page))).toEqual(expected);
+  });
+
+  it.each([
+    [[optimistic('n_a'), msg({ id: 7 }), msg({ id: 8 })], 7],
+    [[optimistic('n_a')], null],
+    [[], null],
+  ])('the request for older history names the oldest confirmed message (%#)', (list, expected) => {
+    expect(oldestConfirmedId(list)).toBe(expected);
   });
 });

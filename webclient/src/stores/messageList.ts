@@ -93,3 +93,57 @@ export function withReacted(reactions: readonly MessageReaction[], currentUserId
     reacted: currentUserId != null && reaction.users.some((user) => key(user) === key(currentUserId)),
   }));
 }
+
+/** The key of one list's paging state: a thread's when it shows a thread, else its channel's. */
+export const listKeyOf = (channelId: MessageKey, threadId?: MessageKey | null): string =>
+  threadId != null && threadId !== '' ? `thread:${key(threadId)}` : `channel:${key(channelId)}`;
+
+const isConfirmed = (m: ChatMessage) => m.status === undefined;
+
+/** Oldest first: by time, then by id (numeric ids compare as numbers). */
+export function oldestFirst(messages: readonly ChatMessage[]): ChatMessage[] {
+  const idOrder = (a: MessageKey, b: MessageKey) => {
+    const [x, y] = [Number(a), Number(b)];
+    if (Number.isFinite(x) && Number.isFinite(y)) return x - y;
+    return key(a) < key(b) ? -1 : key(a) > key(b) ? 1 : 0;
+  };
+  return [...messages].sort((a, b) => a.created_at - b.created_at || idOrder(a.id, b.id));
+}
+
+/** The id a request for older history names: the oldest message the realm confirmed. */
+export function oldestConfirmedId(list: readonly ChatMessage[]): MessageKey | null {
+  return list.find(isConfirmed)?.id ?? null;
+}
+
+function withoutRepeats(messages: readonly ChatMessage[], known: Set<string>): ChatMessage[] {
+  const fresh: ChatMessage[] = [];
+  for (const message of messages) {
+    if (known.has(key(message.id))) continue;
+    known.add(key(message.id));
+    fresh.push(message);
+  }
+  return fresh;
+}
+
+/**
+ * The newest page of a list joins what was loaded before. When it reaches back into the
+ * loaded messages, the older ones stay (`keptOlder`); when it does not, messages may be
+ * missing between them, so the page replaces them. Messages that arrived live while it
+ * loaded, and the user's own unconfirmed ones, stay after it.
+ */
+export function mergeLatestPage(list: readonly ChatMessage[], page: readonly ChatMessage[]): { list: ChatMessage[]; keptOlder: boolean } {
+  const sorted = withoutRepeats(oldestFirst(page), new Set());
+  const known = new Set(sorted.map((m) => key(m.id)));
+  const oldestIndex = sorted.length > 0 ? findById(list, sorted[0].id) : -1;
+  const older = oldestIndex >= 0 ? list.slice(0, oldestIndex).filter(isConfirmed) : [];
+  const newest = sorted.length > 0 ? sorted[sorted.length - 1].created_at : -Infinity;
+  const live = list.filter((m) => isConfirmed(m) && m.created_at >= newest);
+  const unconfirmed = list.filter((m) => !isConfirmed(m));
+  return { list: [...withoutRepeats(older, known), ...sorted, ...withoutRepeats(live, known), ...unconfirmed], keptOlder: oldestIndex >= 0 };
+}
+
+/** An older page goes in front; a message already loaded (by id) is not added twice. */
+export function prependOlderPage(list: readonly ChatMessage[], page: readonly ChatMessage[]): ChatMessage[] {
+  const known = new Set(list.map((m) => key(m.id)));
+  return [...withoutRepeats(oldestFirst(page), known), ...list];
+}

@@ -2,6 +2,9 @@ import { defineStore } from './defineStore';
 import {
   findById,
   findByNonce,
+  listKeyOf,
+  mergeLatestPage,
+  prependOlderPage,
   receiveIntoList,
   withReacted,
   type ChatMessage,
@@ -12,6 +15,13 @@ import {
 } from './messageList';
 
 export type { ChatMessage, MessageAttachment, MessageReaction, MessageStatus } from './messageList';
+export { listKeyOf } from './messageList';
+
+/** One message list: a channel's, or a thread's inside it. */
+export interface MessageListRef {
+  channelId: string;
+  threadId?: string | null;
+}
 
 type Lists = Record<string, ChatMessage[]>;
 
@@ -59,6 +69,21 @@ function updateByNonce(state: MessageData, nonce: string, change: (list: ChatMes
   return patch;
 }
 
+const placeOfList = (ref: MessageListRef) =>
+  ref.threadId ? ({ field: 'messagesByThread', key: ref.threadId } as const) : ({ field: 'messagesByChannel', key: ref.channelId } as const);
+
+function applyPage(state: MessageData, ref: MessageListRef, hasMore: boolean, merge: (list: ChatMessage[]) => ChatMessage[]): Partial<MessageData> {
+  const place = placeOfList(ref);
+  return { ...updateList(state, place.field, place.key, merge), hasMore: { ...state.hasMore, [listKeyOf(ref.channelId, ref.threadId)]: hasMore } };
+}
+
+/** The message ids a pin list names (entries carry `message_id`). */
+const pinnedIds = (pins: unknown[]): string[] =>
+  pins.flatMap((pin) => {
+    const id = pin && typeof pin === 'object' ? (pin as Record<string, unknown>).message_id : undefined;
+    return typeof id === 'string' || typeof id === 'number' ? [String(id)] : [];
+  });
+
 const setStatus = (status: MessageStatus) => (list: ChatMessage[], index: number) =>
   list.map((m, i) => (i === index ? { ...m, status } : m));
 
@@ -67,6 +92,30 @@ export const useMessageStore = defineStore(initialMessageState, (set, get) => ({
     set((state) => ({ messagesByChannel: { ...state.messagesByChannel, [channelId]: messages } })),
   setThreadMessages: (threadId: string, messages: ChatMessage[]) =>
     set((state) => ({ messagesByThread: { ...state.messagesByThread, [threadId]: messages } })),
+
+  /** The newest page of a list arrived; `hasMore` says whether older history may exist. */
+  applyLatestPage: (ref: MessageListRef, page: ChatMessage[], hasMore: boolean) =>
+    set((state) => {
+      const place = placeOfList(ref);
+      const merged = mergeLatestPage(state[place.field][place.key] ?? [], page);
+      // History kept from before is paged from where it was.
+      const more = merged.keptOlder ? (state.hasMore[listKeyOf(ref.channelId, ref.threadId)] ?? hasMore) : hasMore;
+      return applyPage(state, ref, more, () => merged.list);
+    }),
+  applyOlderPage: (ref: MessageListRef, page: ChatMessage[], hasMore: boolean) =>
+    set((state) => applyPage(state, ref, hasMore, (list) => prependOlderPage(list, page))),
+  setLoadingMore: (listKey: string, loading: boolean) => set((state) => ({ loadingMore: { ...state.loadingMore, [listKey]: loading } })),
+
+  setPins: (channelId: string, pins: unknown[]) =>
+    set((state) => ({
+      pinsByChannel: { ...state.pinsByChannel, [channelId]: pins },
+      pinnedByChannel: { ...state.pinnedByChannel, [channelId]: pinnedIds(pins) },
+    })),
+  setPinned: (channelId: string, messageId: MessageKey, pinned: boolean) =>
+    set((state) => {
+      const without = (state.pinnedByChannel[channelId] ?? []).filter((id) => id !== String(messageId));
+      return { pinnedByChannel: { ...state.pinnedByChannel, [channelId]: pinned ? [...without, String(messageId)] : without } };
+    }),
 
   appendOptimistic: (message: ChatMessage) => {
     const place = placeOf(message);

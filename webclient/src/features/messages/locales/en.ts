@@ -1,4 +1,60 @@
-const en = {};
+const en = {
+  list: 'Messages',
+  loading: 'Loading messages...',
+  loadingOlder: 'Loading older messages...',
+  loadFailed: 'Messages could not be loaded.',
+  tryAgain: 'Try again',
+  startTitle: 'Welcome to #{{channel}}',
+  startBody: 'This is the start of the #{{channel}} channel.',
+  threadStart: 'This is the start of the thread.',
+  edited: '(edited)',
+  bot: 'Bot',
+  sending: 'Sending...',
+  failed: 'Failed to send',
+  retry: 'Retry',
+  dismiss: 'Dismiss',
+  forwarded: 'Forwarded',
+  forwardedFrom: 'from {{origin}}',
+  replyTo: 'Reply to {{name}}',
+  replyMissing: 'Original message is not loaded',
+  voiceMessage: 'Voice message',
+  deletesIn: 'Deletes in {{time}}',
+  actions: {
+    label: 'Message actions',
+    reply: 'Reply',
+    react: 'Add reaction',
+    quickReactions: 'Quick reactions',
+    edit: 'Edit message',
+    delete: 'Delete message',
+    pin: 'Pin message',
+    unpin: 'Unpin message',
+    thread: 'Create thread',
+  },
+  editing: {
+    label: 'Edit message',
+    hint: 'Enter to save, Escape to cancel',
+  },
+  deleteDialog: {
+    title: 'Delete Message',
+    body: 'Are you sure you want to delete this message? This cannot be undone.',
+    confirm: 'Delete',
+    cancel: 'Cancel',
+  },
+  reactionChip: '{{emoji}} {{amount}}',
+  pins: {
+    button: 'Pinned messages',
+    title: 'Pinned messages',
+    close: 'Close pinned messages',
+    empty: 'No pinned messages in this channel yet.',
+    failed: 'Pinned messages could not be loaded.',
+    pinFailed: 'The message could not be pinned.',
+  },
+  typing: {
+    one: '{{name}} is typing...',
+    two: '{{first}} and {{second}} are typing...',
+    several: 'Several people are typing...',
+  },
+};
 
 export type MessagesTexts = typeof en;
 export default en;

@@ -1,5 +1,61 @@
 import type { MessagesTexts } from './en';
 
-const es: MessagesTexts = {};
+const es: MessagesTexts = {
+  list: 'Mensajes',
+  loading: 'Cargando mensajes...',
+  loadingOlder: 'Cargando mensajes anteriores...',
+  loadFailed: 'No se pudieron cargar los mensajes.',
+  tryAgain: 'Reintentar',
+  startTitle: 'Bienvenido a #{{channel}}',
+  startBody: 'Este es el comienzo del canal #{{channel}}.',
+  threadStart: 'Este es el comienzo del hilo.',
+  edited: '(editado)',
+  bot: 'Bot',
+  sending: 'Enviando...',
+  failed: 'No se pudo enviar',
+  retry: 'Reintentar',
+  dismiss: 'Descartar',
+  forwarded: 'Reenviado',
+  forwardedFrom: 'de {{origin}}',
+  replyTo: 'Respuesta a {{name}}',
+  replyMissing: 'El mensaje original no está cargado',
+  voiceMessage: 'Mensaje de voz',
+  deletesIn: 'Se elimina en {{time}}',
+  actions: {
+    label: 'Acciones del mensaje',
+    reply: 'Responder',
+    react: 'Añadir reacción',
+    quickReactions: 'Reacciones rápidas',
+    edit: 'Editar mensaje',
+    delete: 'Eliminar mensaje',
+    pin: 'Fijar mensaje',
+    unpin: 'Desfijar mensaje',
+    thread: 'Crear hilo',
+  },
+  editing: {
+    label: 'Editar mensaje',
+    hint: 'Intro para guardar, Escape para cancelar',
+  },
+  deleteDialog: {
+    title: 'Eliminar mensaje',
+    body: '¿Seguro que quieres eliminar este mensaje? No se puede deshacer.',
+    confirm: 'Eliminar',
+    cancel: 'Cancelar',
+  },
+  reactionChip: '{{emoji}} {{amount}}',
+  pins: {
+    button: 'Mensajes fijados',
+    title: 'Mensajes fijados',
+    close: 'Cerrar mensajes fijados',
+    empty: 'Todavía no hay mensajes fijados en este canal.',
+    failed: 'No se pudieron cargar los mensajes fijados.',
+    pinFailed: 'No se pudo fijar el mensaje.',
+  },
+  typing: {
+    one: '{{name}} está escribiendo...',
+    two: '{{first}} y {{second}} están escribiendo...',
+    several: 'Varias personas están escribiendo...',
+  },
+};
 
 export default es;
