@@ -25,8 +25,7 @@ const RESTART_TEST_OPTIONS = { timeout: 2 * RECONNECT_TIMEOUT_MS + 10_000 };
 // The whole file, sign-ins and restart included, ends within this even when every step is slow.
 const SUITE_OPTIONS = { timeout: 170_000 };
 
-// enabled once the chat screens land
-describe.skip('two members chatting live', SUITE_OPTIONS, () => {
+describe('two members chatting live', SUITE_OPTIONS, () => {
   let chat;
   let alice;
   let bob;
@@ -107,7 +106,8 @@ describe.skip('two members chatting live', SUITE_OPTIONS, () => {
     await messageWith(panelAtBob, 'I am').waitFor(live);
     await sendMessage(panelAtBob, 'Message thread Friday', 'Me too');
     await messageWith(threadPanel(alice.page), 'Me too').waitFor(live);
-    assert.equal(await messageWith(messageList(bob.page), 'Me too').count(), 0, 'thread answers stay out of the channel');
+    // The channel's own list is the one in the main area; the panel holds the thread's.
+    assert.equal(await messageWith(bob.page.getByRole('main').getByRole('log', { name: 'Messages' }), 'Me too').count(), 0, 'thread answers stay out of the channel');
     await closeThread(bob.page);
     await closeThread(alice.page);
   });

@@ -9,12 +9,6 @@ import { artifactPath, HOOK_OPTIONS, TEST_OPTIONS } from './harness.mjs';
 import { openSignInHarness } from './signinHarness.mjs';
 
 const REQUEST_TIMEOUT_MS = 10_000;
-// Each flow needs a piece built beside this one: the forum post the local server's
-// POST /api/messages/forum, the thread the message list's "Create thread" action and the
-// composer's sending. Until they are merged in, the flows are skipped by name; delete these two
-// reasons once they are.
-const NEEDS_FORUM_ROUTE = { ...TEST_OPTIONS, skip: 'waits for POST /api/messages/forum on the local server' };
-const NEEDS_MESSAGE_LIST = { ...TEST_OPTIONS, skip: 'waits for the message list\'s "Create thread" action and the composer' };
 const FORUM = 'meetups';
 /** A one-pixel PNG, enough for a cover image. */
 const PIXEL_PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==', 'base64');
@@ -112,7 +106,7 @@ describe('threads and forum posts', () => {
     assert.deepEqual(errors, []);
   });
 
-  it('writes a forum post with a cover image, lists it and opens it beside the forum', NEEDS_FORUM_ROUTE, async () => {
+  it('writes a forum post with a cover image, lists it and opens it beside the forum', TEST_OPTIONS, async () => {
     const { page, errors, channels } = await signInAsOwner();
     await channels.getByRole('button', { name: FORUM, exact: true }).click();
     await page.getByRole('button', { name: 'New Post' }).click();
@@ -148,7 +142,7 @@ describe('threads and forum posts', () => {
     assert.deepEqual(errors, []);
   });
 
-  it('starts a thread on a message sent over the realm socket, opens it in the thread panel and answers in it', NEEDS_MESSAGE_LIST, async () => {
+  it('starts a thread on a message sent over the realm socket, opens it in the thread panel and answers in it', TEST_OPTIONS, async () => {
     const general = (await realmRequest(harness.realm.realmUrl, 'GET', '/api/channels', { token: owner.token })).find((channel) => channel.name === 'general');
     const sent = await socket.timeout(REQUEST_TIMEOUT_MS).emitWithAck('message:send', { channelId: general.id, content: 'Shall we ship on Friday?\nChecklist below.', attachments: [] });
     assert.equal(sent.ok, true, JSON.stringify(sent));

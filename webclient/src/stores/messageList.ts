@@ -6,6 +6,8 @@ export type MessageKey = string | number;
 
 export interface MessageAttachment {
   url: string;
+  /** The name the file was uploaded with, when the realm tells it. */
+  name?: string | null;
   mime?: string | null;
   size?: number | null;
   thumbnailUrl?: string | null;

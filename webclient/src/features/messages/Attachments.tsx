@@ -13,7 +13,7 @@ export function Attachments({ serverUrl, message, nowMs }: { serverUrl: string; 
     <div className={styles.attachments}>
       {attachments.map((attachment, index) => {
         const url = resolveRealmUrl(serverUrl, attachment.url);
-        const name = fileNameOf(attachment.url);
+        const name = attachment.name?.trim() || fileNameOf(attachment.url);
         if (!url) return <span key={index}>{name}</span>;
         switch (attachmentKind(attachment)) {
           case 'image':

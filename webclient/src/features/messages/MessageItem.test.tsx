@@ -103,10 +103,12 @@ describe('message actions', () => {
 });
 
 describe('message content', () => {
-  it('is text: markup stays visible as typed, line breaks are kept', () => {
+  it('never turns the text into HTML, and keeps its lines', () => {
     const { container } = show({ content: '<img src=x onerror=alert(1)>\nsecond line', edited: 1 });
     expect(container.querySelector('img')).toBeNull();
-    expect(screen.getByText(/<img src=x onerror=alert\(1\)>/).textContent).toBe('<img src=x onerror=alert(1)>\nsecond line(edited)');
+    expect(screen.getByText('<img src=x onerror=alert(1)>')).toBeInTheDocument();
+    expect(screen.getByText('second line')).toBeInTheDocument();
+    expect(screen.getByText('(edited)')).toBeInTheDocument();
   });
 
   it('shows the answered message and where a forward comes from', () => {

@@ -4,7 +4,8 @@ import { dismissFailedMessage, emitMessageEdit, retryMessage } from '../../realt
 import type { ChatMessage } from '../../stores/messageStore';
 import { classNames } from '../../ui';
 import { composerKey, useReplyTarget } from '../composer';
-import { startThreadFromMessage } from '../threads';
+import { MessageMarkup } from '../markup';
+import { openThread, startThreadFromMessage, useThreadOfMessage } from '../threads';
 import { Attachments } from './Attachments';
 import { formatFullTime, formatTime, resolveRealmUrl } from './display';
 import { EditBox } from './EditBox';
@@ -90,6 +91,7 @@ export const MessageItem = memo(function MessageItem(props: MessageItemProps) {
   const { serverUrl, channelId, threadId, message, grouped, replied, rights, pinned, nowMs } = props;
   const { t, i18n } = useTranslation();
   const [editing, setEditing] = useState(false);
+  const startedThread = useThreadOfMessage(channelId, message.id);
   const name = authorName(message);
   const time = <time dateTime={new Date(message.created_at * 1000).toISOString()} title={formatFullTime(message.created_at, i18n.language)}>{formatTime(message.created_at, i18n.language)}</time>;
 
@@ -140,13 +142,24 @@ export const MessageItem = memo(function MessageItem(props: MessageItemProps) {
           />
         ) : (
           message.content && (
-            <p className={styles.content}>
-              {message.content}
+            <div className={styles.content}>
+              <MessageMarkup
+                text={message.content}
+                allowLinks
+                allowEmbeds={message.embeds_enabled !== 0 && message.embeds_enabled !== false}
+                realmAddress={serverUrl}
+                senderName={name}
+              />
               {edited && <span className={styles.editedMark}>{t('messages.edited')}</span>}
-            </p>
+            </div>
           )
         )}
         <Attachments serverUrl={serverUrl} message={message} nowMs={nowMs} />
+        {startedThread && !threadId && (
+          <button type="button" className={styles.threadLink} onClick={() => openThread(serverUrl, startedThread)}>
+            {t('messages.openThread', { name: String(startedThread.name ?? '') })}
+          </button>
+        )}
         <Reactions serverUrl={serverUrl} message={message} canReact={rights.react} />
         <SendState message={message} />
       </div>

@@ -21,7 +21,7 @@ export function MessagePane({ serverUrl, channel }: { serverUrl: string; channel
       {pinsOpen && <PinnedMessages key={channel.id} channelId={channel.id} onClose={() => setPinsOpen(false)} />}
       <MessageList key={channel.id} serverUrl={serverUrl} channelId={channel.id} />
       <TypingIndicator channelId={channel.id} />
-      <Composer serverUrl={serverUrl} channelId={channel.id} label={`Message #${channel.name}`} />
+      <Composer serverUrl={serverUrl} channelId={channel.id} label={t('messages.composerLabel', { channel: channel.name })} />
     </div>
   );
 }

@@ -8,6 +8,8 @@ const en = {
   startBody: 'This is the start of the #{{channel}} channel.',
   threadStart: 'This is the start of the thread.',
   edited: '(edited)',
+  composerLabel: 'Message #{{channel}}',
+  openThread: 'Open thread {{name}}',
   bot: 'Bot',
   sending: 'Sending...',
   failed: 'Failed to send',

@@ -10,6 +10,8 @@ const es: MessagesTexts = {
   startBody: 'Este es el comienzo del canal #{{channel}}.',
   threadStart: 'Este es el comienzo del hilo.',
   edited: '(editado)',
+  composerLabel: 'Mensaje en #{{channel}}',
+  openThread: 'Abrir hilo {{name}}',
   bot: 'Bot',
   sending: 'Enviando...',
   failed: 'No se pudo enviar',
