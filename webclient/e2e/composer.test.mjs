@@ -2,50 +2,15 @@
 // bot command in the browser while a second member, a plain socket on the realm, receives.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { io } from 'socket.io-client';
 import { artifactPath, HOOK_OPTIONS, TEST_OPTIONS } from './harness.mjs';
 import { openSignInHarness } from './signinHarness.mjs';
+import { connectMember, nextEvent, realmApi } from './realmMember.mjs';
 
 // A 2x2 PNG: enough for the realm to take it as an image and for the list to show it.
 const PNG = Buffer.from(
   'iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAFklEQVR4nGP4z8DAwMDAxMDAwMDAAAANHQEDasKb6QAAAABJRU5ErkJggg==',
   'base64',
 );
-const EVENT_DEADLINE_MS = 10_000;
-// The local server's media port is fixed unless told otherwise; a free one lets this file run
-// beside other servers on the machine.
-process.env.WRENHOLD_MEDIA_PORT ??= '0';
-
-async function api(realmUrl, method, path, { token, body } = {}) {
-  const headers = { ...(token ? { authorization: `Bearer ${token}` } : {}), ...(body ? { 'content-type': 'application/json' } : {}) };
-  const response = await fetch(realmUrl + path, { method, headers, body: body ? JSON.stringify(body) : undefined, signal: AbortSignal.timeout(EVENT_DEADLINE_MS) });
-  const answer = await response.json().catch(() => null);
-  if (!response.ok) throw new Error(`${method} ${path}: ${response.status} ${JSON.stringify(answer)}`);
-  return answer;
-}
-
-function connectMember(realmUrl, token) {
-  const socket = io(realmUrl, { path: '/socket.io', transports: ['websocket'], auth: { token, clientType: 'desktop' }, reconnection: false, forceNew: true });
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('the second member could not connect in time')), EVENT_DEADLINE_MS);
-    socket.once('connect', () => (clearTimeout(timer), resolve(socket)));
-    socket.once('connect_error', (error) => (clearTimeout(timer), reject(error)));
-  });
-}
-
-/** The first event that matches, or a failure naming what never came. */
-function nextEvent(socket, event, match, what) {
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => (socket.off(event, listener), reject(new Error(`the second member never received ${what}`))), EVENT_DEADLINE_MS);
-    const listener = (payload) => {
-      if (!match(payload)) return;
-      clearTimeout(timer);
-      socket.off(event, listener);
-      resolve(payload);
-    };
-    socket.on(event, listener);
-  });
-}
 const nextMessage = (socket, match, what) => nextEvent(socket, 'message:new', match, what);
 
 async function shoot(page, name) {
@@ -73,7 +38,7 @@ describe('message composer', () => {
   before(async () => {
     harness = await openSignInHarness();
     const realmUrl = harness.realm.realmUrl;
-    const member = await api(realmUrl, 'POST', '/api/auth/register', { body: { username: 'second_member', password: 'secret-pass' } });
+    const member = await realmApi(realmUrl, 'POST', '/api/auth/register', { body: { username: 'second_member', password: 'secret-pass' } });
     other = await connectMember(realmUrl, member.token);
 
     ({ page, errors } = await harness.newPage());

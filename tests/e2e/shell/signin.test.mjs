@@ -1,9 +1,11 @@
 // A new user in the real desktop window: connects to the local realm server, creates a local
-// account, lands in the realm with its channels, and is still signed in after a restart.
+// account, lands in the realm with its channels, chats with a second member both ways, and is
+// still signed in after a restart.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { connectMember, nextEvent, realmApi } from '../../../webclient/e2e/realmMember.mjs';
 import { startRealmServer } from '../../../webclient/e2e/realmServer.mjs';
 import { artifactsDir, freshHome, launchDesktop, startXvfb, waitFor } from '../support/desktop.mjs';
 
@@ -33,7 +35,7 @@ const PAGE_HELPERS = `
       return true;
     },
     click(text, role = 'button') {
-      const target = [...document.querySelectorAll(role === 'tab' ? '[role="tab"]' : 'button')].find((node) => node.textContent.trim() === text);
+      const target = [...document.querySelectorAll(role === 'tab' ? '[role="tab"]' : 'button')].find((node) => node.textContent.trim() === text || node.getAttribute('aria-label') === text);
       if (!target) return false;
       target.click();
       return true;
@@ -44,6 +46,16 @@ const PAGE_HELPERS = `
     },
     heading() {
       return [...document.querySelectorAll('h1')].map((node) => node.textContent.trim());
+    },
+    messages() {
+      return [...document.querySelectorAll('[role="log"] article')].map((node) => node.textContent);
+    },
+    write(label, value) {
+      const field = [...document.querySelectorAll('textarea')].find((node) => node.getAttribute('aria-label') === label);
+      if (!field) return false;
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(field, value);
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+      return true;
     },
   }) !== null`;
 
@@ -71,6 +83,23 @@ describe('local account in the desktop window', () => {
         await step(app, `window.__signin.click('Create account')`, 'the Create account button');
         await step(app, `['general', 'random', 'announcements'].every((name) => window.__signin.channels().includes(name))`, 'the realm channels');
         assert.ok((await app.evaluate(`window.__signin.heading()`)).value.includes('Wrenhold Demo Realm'));
+
+        // A second member on the realm's socket and the window exchange a message each way.
+        const other = await realmApi(realm.realmUrl, 'POST', '/api/auth/register', { body: { username: 'desk_friend', password: 'friend-pass-1' } });
+        const general = (await realmApi(realm.realmUrl, 'GET', '/api/channels', { token: other.token })).find((channel) => channel.name === 'general');
+        const socket = await connectMember(realm.realmUrl, other.token);
+        try {
+          socket.emit('channel:join', { channelId: general.id });
+          socket.emit('message:send', { channelId: general.id, content: 'Hello from the other side' });
+          await step(app, `window.__signin.messages().some((text) => text.includes('Hello from the other side'))`, 'the other member\'s message in the window');
+          await step(app, `window.__signin.write('Message #general', 'Hello back from the desktop')`, 'the composer');
+          const answer = nextEvent(socket, 'message:new', (message) => message.content === 'Hello back from the desktop', 'the window\'s message');
+          await step(app, `window.__signin.click('Send')`, 'the Send button');
+          assert.equal((await answer).username, 'desk_wren');
+          await step(app, `window.__signin.messages().some((text) => text.includes('Hello back from the desktop'))`, 'the window\'s own message, confirmed');
+        } finally {
+          socket.close();
+        }
 
         // The start splash leaves by itself; the picture shows what the user sees after it.
         await step(app, `document.querySelector('[data-testid="splash"]') === null`, 'the splash to leave');

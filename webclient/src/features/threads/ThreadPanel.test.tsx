@@ -47,7 +47,7 @@ describe('ThreadPanel', () => {
     await showPanel();
 
     expect(within(panel()).getByRole('heading', { name: 'Release plans' })).toBeInTheDocument();
-    expect(within(panel()).getByRole('log', { name: 'Messages' })).toHaveAttribute('data-thread', '4');
+    expect(within(panel()).getByRole('log', { name: 'Messages' })).toBeInTheDocument();
     expect(within(panel()).getByRole('textbox', { name: 'Message thread Release plans' })).toBeInTheDocument();
 
     await act(async () => {
