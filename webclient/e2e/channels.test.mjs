@@ -158,7 +158,7 @@ describe('channel list', () => {
     await channel('random').click({ button: 'right' });
     await page.getByRole('menuitem', { name: 'Move to Projects' }).click();
     await waitForNames(page, 'Projects', ['random', 'plans']);
-    await waitForNames(page, 'Text Channels', ['general', 'announcements']);
+    await waitForNames(page, 'Text Channels', ['general', 'announcements', 'ideas']);
     await channel('plans').focus();
     await page.keyboard.press('Shift+F10');
     await page.getByRole('menu', { name: 'Channel options' }).waitFor();

@@ -289,4 +289,12 @@ describe('Composer', () => {
     expect(sent()).toEqual([]);
     expect(screen.queryByRole('listbox')).toBeNull();
   });
+
+  it('puts the caret after a chosen suggestion at once, so the next key lands there', () => {
+    renderComposer();
+    fireEvent.change(field(), { target: { value: 'hi @al, see', selectionStart: 6 } });
+    press('Tab');
+    expect(field()).toHaveValue('hi @alice , see');
+    expect((field() as HTMLTextAreaElement).selectionStart).toBe('hi @alice '.length);
+  });
 });
