@@ -1,6 +1,6 @@
 import { Paperclip, SendHorizontal } from 'lucide-react';
 import { normaliseEmoteCodes } from '../markup';
-import { useEffect, useId, useLayoutEffect, useMemo, useRef, useState, type ClipboardEvent, type DragEvent, type KeyboardEvent } from 'react';
+import { useEffect, useId, useMemo, useRef, useState, type ClipboardEvent, type DragEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { emitTyping, createTypingNotifier } from '../../realtime';
 import { useAuthStore } from '../../stores/authStore';
@@ -21,6 +21,7 @@ import { NsfwCheckDialog } from './NsfwCheckDialog';
 import { loadRealmExtras, useRealmExtras } from './realmExtras';
 import { composerKey, useReplyTarget } from './replyTarget';
 import { ScheduleDialog } from './ScheduleDialog';
+import { usePendingCaret } from './usePendingCaret';
 import { useSendFlow } from './useSendFlow';
 import { useUploads } from './useUploads';
 import { VoiceRecorder } from './VoiceRecorder';
@@ -81,15 +82,7 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
   const [closedFor, setClosedFor] = useState<string | null>(null);
   const typing = useMemo(() => createTypingNotifier((on) => void emitTyping(channelId, on, serverUrl)), [channelId, serverUrl]);
 
-  // A chosen suggestion puts the caret after itself before the next key arrives; a caret set a
-  // frame later would send the keys a fast typist pressed meanwhile to the wrong place.
-  const pendingCaret = useRef<number | null>(null);
-  useLayoutEffect(() => {
-    if (pendingCaret.current === null) return;
-    field.current?.setSelectionRange(pendingCaret.current, pendingCaret.current);
-    pendingCaret.current = null;
-  });
-
+  const placeCaret = usePendingCaret(field);
   useEffect(() => () => typing.stop(), [typing]);
   useEffect(() => {
     void loadBotCommands(serverUrl);
@@ -131,7 +124,7 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
     if (!suggestions) return;
     const applied = applySuggestion(text, caret, suggestions, suggestions.items[index]);
     setText(applied.text, applied.caret);
-    pendingCaret.current = applied.caret;
+    placeCaret(applied.caret);
   };
 
   const readyUploads = uploads.filter((upload) => upload.status === 'ready');
