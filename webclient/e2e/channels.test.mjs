@@ -3,13 +3,9 @@
 // channel left is open. The sidebar is captured at two window sizes in the dark and light looks.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { io } from 'socket.io-client';
 import { artifactPath, HOOK_OPTIONS } from './harness.mjs';
+import { connectMember, realmApi } from './realmMember.mjs';
 import { openSignInHarness } from './signinHarness.mjs';
-
-// Nothing here uses media: the local server's media part takes any free port rather than its
-// fixed default, which another local server on the machine may hold.
-process.env.WRENHOLD_MEDIA_PORT ??= '0';
 
 const TEST_OPTIONS = { timeout: 90_000 };
 const SOCKET_DEADLINE_MS = 10_000;
@@ -54,21 +50,9 @@ async function shootLooks(page, name) {
 }
 
 /** Another member of the realm, registered and connected to its socket from the test itself. */
-async function connectMember(realmUrl, username) {
-  const answer = await fetch(`${realmUrl}/api/auth/register`, {
-    method: 'POST',
-    headers: { 'content-type': 'application/json' },
-    body: JSON.stringify({ username, password: 'secret-pass' }),
-    signal: AbortSignal.timeout(SOCKET_DEADLINE_MS),
-  });
-  assert.equal(answer.status, 200, `registering ${username}`);
-  const { token } = await answer.json();
-  const socket = io(realmUrl, { path: '/socket.io', transports: ['websocket'], auth: { token, clientType: 'desktop' }, reconnection: false });
-  await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`${username} did not connect within ${SOCKET_DEADLINE_MS} ms`)), SOCKET_DEADLINE_MS);
-    socket.once('connect', () => (clearTimeout(timer), resolve()));
-    socket.once('connect_error', (error) => (clearTimeout(timer), reject(error)));
-  });
+async function joinAsMember(realmUrl, username) {
+  const { token } = await realmApi(realmUrl, 'POST', '/api/auth/register', { body: { username, password: 'secret-pass' } });
+  const socket = await connectMember(realmUrl, token);
   return {
     async send(channelId, content) {
       const ack = await socket.timeout(SOCKET_DEADLINE_MS).emitWithAck('message:send', { channelId, content, client_nonce: `n_${Date.now().toString(36)}_test` });
@@ -93,7 +77,7 @@ describe('channel list', () => {
     await channel('announcements').click();
     await openChannel(list, 'announcements').waitFor();
 
-    const member = await connectMember(harness.realm.realmUrl, 'wren_poster');
+    const member = await joinAsMember(harness.realm.realmUrl, 'wren_poster');
     try {
       const ids = Object.fromEntries(
         await page.evaluate(async (realmUrl) => {

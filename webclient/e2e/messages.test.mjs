@@ -3,8 +3,8 @@
 // member's socket sees of them. Screens at two window sizes, dark and light.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { io } from 'socket.io-client';
 import { artifactPath, HOOK_OPTIONS, TEST_OPTIONS } from './harness.mjs';
+import { connectMember, nextEvent, realmApi } from './realmMember.mjs';
 import { openSignInHarness } from './signinHarness.mjs';
 
 // The checks that need the client's own realm socket (events arriving live, edits and
@@ -17,55 +17,22 @@ const HISTORY_SIZE = 120;
 const EVENT_DEADLINE_MS = 10_000;
 const number = (index) => String(index).padStart(3, '0');
 
-async function rest(realmUrl, method, path, { token, body } = {}) {
-  const response = await fetch(new URL(path, realmUrl), {
-    method,
-    headers: { 'content-type': 'application/json', ...(token ? { authorization: `Bearer ${token}` } : {}) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-    signal: AbortSignal.timeout(EVENT_DEADLINE_MS),
-  });
-  const data = await response.json().catch(() => null);
-  if (!response.ok) throw new Error(`${method} ${path}: ${response.status} ${JSON.stringify(data)}`);
-  return data;
-}
-
 async function register(realmUrl, username) {
-  const answer = await rest(realmUrl, 'POST', '/api/auth/register', { body: { username, password: PASSWORD } });
+  const answer = await realmApi(realmUrl, 'POST', '/api/auth/register', { body: { username, password: PASSWORD } });
   return { username, token: answer.token, id: answer.user.id };
 }
 
 const sockets = new Set();
 
-/** A member's realm socket, authenticated as the client does it. */
-function connect(realmUrl, token) {
-  const socket = io(realmUrl, { path: '/socket.io', transports: ['websocket'], auth: { token, clientType: 'desktop' }, reconnection: false, forceNew: true });
+/** A member's realm socket, closed with the others at the end. */
+async function connect(realmUrl, token) {
+  const socket = await connectMember(realmUrl, token);
   sockets.add(socket);
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('realm socket did not connect')), EVENT_DEADLINE_MS);
-    socket.once('connect', () => (clearTimeout(timer), resolve(socket)));
-    socket.once('connect_error', (error) => (clearTimeout(timer), reject(error)));
-  });
+  return socket;
 }
 
 function ask(socket, event, payload) {
   return socket.timeout(EVENT_DEADLINE_MS).emitWithAck(event, payload);
-}
-
-/** The next `event` on `socket` that `matches`, or a failure naming it after the deadline. */
-function nextEvent(socket, event, matches = () => true) {
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => {
-      socket.off(event, listener);
-      reject(new Error(`no ${event} within ${EVENT_DEADLINE_MS} ms`));
-    }, EVENT_DEADLINE_MS);
-    function listener(payload) {
-      if (!matches(payload)) return;
-      clearTimeout(timer);
-      socket.off(event, listener);
-      resolve(payload);
-    }
-    socket.on(event, listener);
-  });
 }
 
 async function send(socket, channelId, content) {
@@ -96,7 +63,7 @@ describe('message list', () => {
     const { realmUrl } = harness.realm;
     reader = await register(realmUrl, 'wren_reader');
     writer = await register(realmUrl, 'bob_writer');
-    const channels = await rest(realmUrl, 'GET', '/api/channels', { token: reader.token });
+    const channels = await realmApi(realmUrl, 'GET', '/api/channels', { token: reader.token });
     general = channels.find((channel) => channel.name === 'general');
     random = channels.find((channel) => channel.name === 'random');
 

@@ -24,7 +24,7 @@ export function connectMember(realmUrl, token) {
 }
 
 /** The first `event` whose payload matches, or a failure naming what never came. */
-export function nextEvent(socket, event, match, what) {
+export function nextEvent(socket, event, match = () => true, what = event) {
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => (socket.off(event, listener), reject(new Error(`the second member never received ${what}`))), MEMBER_DEADLINE_MS);
     const listener = (payload) => {

@@ -4,8 +4,8 @@
 // opens in the thread panel. Screens of the forum and the panel go to test-artifacts.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { io } from 'socket.io-client';
 import { artifactPath, HOOK_OPTIONS, TEST_OPTIONS } from './harness.mjs';
+import { connectMember, realmApi } from './realmMember.mjs';
 import { openSignInHarness } from './signinHarness.mjs';
 
 const REQUEST_TIMEOUT_MS = 10_000;
@@ -13,52 +13,18 @@ const FORUM = 'meetups';
 /** A one-pixel PNG, enough for a cover image. */
 const PIXEL_PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==', 'base64');
 
-async function realmRequest(realmUrl, method, path, { token, body } = {}) {
-  const response = await fetch(`${realmUrl}${path}`, {
-    method,
-    headers: { 'content-type': 'application/json', ...(token ? { authorization: `Bearer ${token}` } : {}) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-    signal: AbortSignal.timeout(REQUEST_TIMEOUT_MS),
-  });
-  const answer = await response.json().catch(() => null);
-  if (!response.ok) throw new Error(`${method} ${path} answered ${response.status}: ${JSON.stringify(answer)}`);
-  return answer;
-}
-
-/** A second client on the realm socket, as another window of the same member would be. */
-function connectSocket(realmUrl, token) {
-  const socket = io(realmUrl, { path: '/socket.io', transports: ['websocket'], auth: { token, clientType: 'desktop' }, reconnection: false, forceNew: true });
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => {
-      socket.close();
-      reject(new Error(`the realm socket did not connect within ${REQUEST_TIMEOUT_MS} ms`));
-    }, REQUEST_TIMEOUT_MS);
-    socket.once('connect', () => {
-      clearTimeout(timer);
-      resolve(socket);
-    });
-    socket.once('connect_error', (error) => {
-      clearTimeout(timer);
-      socket.close();
-      reject(error);
-    });
-  });
-}
-
 describe('threads and forum posts', () => {
   let harness;
   let owner;
   let socket;
 
   before(async () => {
-    // The local server's media port is fixed unless told otherwise; other suites may hold it.
-    process.env.WRENHOLD_MEDIA_PORT ??= '0';
     harness = await openSignInHarness();
     const { realmUrl, adminPassword } = harness.realm;
-    owner = await realmRequest(realmUrl, 'POST', '/api/auth/login', { body: { username: 'admin', password: adminPassword } });
+    owner = await realmApi(realmUrl, 'POST', '/api/auth/login', { body: { username: 'admin', password: adminPassword } });
     // A forum of the test's own, whatever forums the seeded realm has: the owner makes it as the channel settings would.
-    await realmRequest(realmUrl, 'POST', '/api/channels', { token: owner.token, body: { name: FORUM, type: 'forum' } });
-    socket = await connectSocket(realmUrl, owner.token);
+    await realmApi(realmUrl, 'POST', '/api/channels', { token: owner.token, body: { name: FORUM, type: 'forum' } });
+    socket = await connectMember(realmUrl, owner.token);
   }, HOOK_OPTIONS);
   after(async () => {
     socket?.close();
@@ -80,13 +46,13 @@ describe('threads and forum posts', () => {
 
   it('lists the posts and threads another window starts, as they start', TEST_OPTIONS, async () => {
     const { realmUrl } = harness.realm;
-    const channelsOnRealm = await realmRequest(realmUrl, 'GET', '/api/channels', { token: owner.token });
+    const channelsOnRealm = await realmApi(realmUrl, 'GET', '/api/channels', { token: owner.token });
     const idOf = (name) => channelsOnRealm.find((channel) => channel.name === name).id;
     const { page, errors, channels } = await signInAsOwner();
 
     await channels.getByRole('button', { name: FORUM, exact: true }).click();
     await page.getByRole('button', { name: 'New Post' }).waitFor();
-    await realmRequest(realmUrl, 'POST', '/api/threads', { token: owner.token, body: { channelId: idOf(FORUM), name: 'Started in another window' } });
+    await realmApi(realmUrl, 'POST', '/api/threads', { token: owner.token, body: { channelId: idOf(FORUM), name: 'Started in another window' } });
     await page.getByRole('list', { name: 'Posts' }).getByRole('button', { name: 'Started in another window' }).waitFor();
 
     // The menu has asked for the channel's threads already; what it shows next came over the socket.
@@ -97,7 +63,7 @@ describe('threads and forum posts', () => {
     await page.keyboard.press('Escape');
     const sent = await socket.timeout(REQUEST_TIMEOUT_MS).emitWithAck('message:send', { channelId: idOf('random'), content: 'Lunch at noon?', attachments: [] });
     assert.equal(sent.ok, true, JSON.stringify(sent));
-    await realmRequest(realmUrl, 'POST', '/api/threads', { token: owner.token, body: { channelId: idOf('random'), messageId: sent.message.id, name: 'Lunch plans' } });
+    await realmApi(realmUrl, 'POST', '/api/threads', { token: owner.token, body: { channelId: idOf('random'), messageId: sent.message.id, name: 'Lunch plans' } });
 
     await threadsButton.click();
     await page.getByRole('menuitemradio', { name: 'Lunch plans' }).press('Enter');
@@ -127,8 +93,8 @@ describe('threads and forum posts', () => {
     await page.screenshot({ path: artifactPath('threads-forum-1280x800.png') });
 
     // What the realm keeps: the post as a thread on its opening message.
-    const forum = (await realmRequest(harness.realm.realmUrl, 'GET', '/api/channels', { token: owner.token })).find((channel) => channel.name === FORUM);
-    const listed = await realmRequest(harness.realm.realmUrl, 'GET', `/api/threads/forum?channelId=${forum.id}&archived=1`, { token: owner.token });
+    const forum = (await realmApi(harness.realm.realmUrl, 'GET', '/api/channels', { token: owner.token })).find((channel) => channel.name === FORUM);
+    const listed = await realmApi(harness.realm.realmUrl, 'GET', `/api/threads/forum?channelId=${forum.id}&archived=1`, { token: owner.token });
     const kept = listed.find((post) => post.name === 'Poster for the spring meetup');
     assert.ok(kept?.parent_message_id, 'the post stands on its opening message');
 
@@ -143,7 +109,7 @@ describe('threads and forum posts', () => {
   });
 
   it('starts a thread on a message sent over the realm socket, opens it in the thread panel and answers in it', TEST_OPTIONS, async () => {
-    const general = (await realmRequest(harness.realm.realmUrl, 'GET', '/api/channels', { token: owner.token })).find((channel) => channel.name === 'general');
+    const general = (await realmApi(harness.realm.realmUrl, 'GET', '/api/channels', { token: owner.token })).find((channel) => channel.name === 'general');
     const sent = await socket.timeout(REQUEST_TIMEOUT_MS).emitWithAck('message:send', { channelId: general.id, content: 'Shall we ship on Friday?\nChecklist below.', attachments: [] });
     assert.equal(sent.ok, true, JSON.stringify(sent));
 
@@ -168,7 +134,7 @@ describe('threads and forum posts', () => {
     await panel.getByRole('log', { name: 'Messages' }).getByRole('article').filter({ hasText: 'Checklist is done.' }).waitFor();
     await page.screenshot({ path: artifactPath('threads-panel-1280x800.png') });
 
-    const threads = await realmRequest(harness.realm.realmUrl, 'GET', `/api/threads?channelId=${general.id}`, { token: owner.token });
+    const threads = await realmApi(harness.realm.realmUrl, 'GET', `/api/threads?channelId=${general.id}`, { token: owner.token });
     assert.deepEqual(threads.map((thread) => [thread.name, thread.parent_message_id]), [['Friday release', sent.message.id]]);
 
     // Closed, the thread stays one menu away.
