@@ -23,10 +23,12 @@ import { rolesArea } from './roles';
 import { screenshareArea } from './screenshare';
 import { softReloadArea } from './softReload';
 import { splashArea } from './splash';
+import { templatesArea } from './templates';
 import { themesArea } from './themes';
 import { threadsArea } from './threads';
 import { versionArea } from './version';
 import { webhooksArea } from './webhooks';
+import { welcomeArea } from './welcome';
 import { workspaceArea } from './workspace';
 
 export const FEATURE_AREAS = [
@@ -52,6 +54,8 @@ export const FEATURE_AREAS = [
   rolesArea,
   botsArea,
   webhooksArea,
+  welcomeArea,
+  templatesArea,
   messagesArea,
   composerArea,
   threadsArea,

@@ -10,12 +10,14 @@ export interface DialogProps {
   onClose: () => void;
   /** Alert dialogs ask for a decision and are announced as such. */
   role?: 'dialog' | 'alertdialog';
+  /** "wide" is for whole screens of settings that need a list beside their content. */
+  size?: 'normal' | 'wide';
 }
 
 const FOCUSABLE = 'button:not([disabled]), [href], input:not([disabled]), select, textarea, [tabindex]:not([tabindex="-1"])';
 
 /** Modal dialog: traps Tab inside, closes on Escape, gives focus back to where it was. */
-export function Dialog({ open, title, children, actions, onClose, role = 'dialog' }: DialogProps) {
+export function Dialog({ open, title, children, actions, onClose, role = 'dialog', size = 'normal' }: DialogProps) {
   const titleId = useId();
   const panelRef = useRef<HTMLDivElement>(null);
 
@@ -64,7 +66,7 @@ export function Dialog({ open, title, children, actions, onClose, role = 'dialog
             aria-modal="true"
             aria-labelledby={titleId}
             tabIndex={-1}
-            className={styles.panel}
+            className={size === 'wide' ? `${styles.panel} ${styles.wide}` : styles.panel}
             initial={{ opacity: 0, y: 12, scale: 0.98 }}
             animate={{ opacity: 1, y: 0, scale: 1 }}
             exit={{ opacity: 0, y: 8, scale: 0.98 }}

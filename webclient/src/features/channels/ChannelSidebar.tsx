@@ -6,7 +6,9 @@ import { useChannelStore } from '../../stores/channelStore';
 import { useMessageStore } from '../../stores/messageStore';
 import { useUIStore } from '../../stores/uiStore';
 import { IconButton, Menu } from '../../ui';
+import { BotDmsEntry } from '../bots';
 import { PERMISSIONS, ownerOrHas, useOwnerOrCan } from '../permissions';
+import { canOpenRealmSettings } from '../realmAdmin';
 import { loadChannelPrefs, setActiveChannel } from './activeChannel';
 import { CategorySection } from './CategorySection';
 import { groupChannels } from './channelGroups';
@@ -39,6 +41,7 @@ export function ChannelSidebar({ url, realmName }: { url: string; realmName: str
   const messagesByChannel = useMessageStore((state) => state.messagesByChannel);
   const user = useAuthStore((state) => state.user);
   const canManageRealm = useOwnerOrCan(PERMISSIONS.MANAGE_CHANNELS);
+  const canOpenSettings = canOpenRealmSettings(user);
   const [collapsed, setCollapsed] = useState<ReadonlySet<string>>(new Set());
 
   useEffect(() => {
@@ -59,7 +62,21 @@ export function ChannelSidebar({ url, realmName }: { url: string; realmName: str
   return (
     <aside className={styles.sidebar} aria-label={t('channels.list')}>
       <header className={styles.realmHeader}>
-        <h1>{realmName}</h1>
+        <h1>
+          {canOpenSettings ? (
+            <button
+              type="button"
+              className={styles.realmNameButton}
+              title={t('realmAdmin.openSettings')}
+              onClick={() => useUIStore.getState().openModal('ServerSettingsModal', { serverUrl: url })}
+            >
+              {realmName}
+            </button>
+          ) : (
+            realmName
+          )}
+        </h1>
+        <BotDmsEntry serverUrl={url} />
         {canManageRealm && (
           <Menu
             label={t('channels.menu.realm')}

@@ -1,0 +1,22 @@
+const en = {
+  title: 'Realm Settings',
+  sectionsLabel: 'Settings sections',
+  openSettings: 'Open Realm Settings',
+  sections: {
+    overview: 'Overview',
+    roles: 'Roles',
+    members: 'Members',
+    moderation: 'Moderation',
+    auditLog: 'Audit Log',
+    invites: 'Invites',
+    expressions: 'Expressions',
+    webhooks: 'Webhooks',
+    bots: 'Bots',
+    theaterYoutubeCookies: 'Theater YT Cookies',
+    welcome: 'Welcome Board',
+    template: 'Template Import',
+  },
+};
+
+export type RealmAdminTexts = typeof en;
+export default en;

@@ -1,0 +1,6 @@
+import type { RealmSettingsSectionProps } from '../sectionProps';
+
+/** Filled in by the screen's own build; until then the section says it is on its way. */
+export function AuditLogSection(_props: RealmSettingsSectionProps) {
+  return <p data-placeholder-section="AuditLogSection">…</p>;
+}
