@@ -6,6 +6,7 @@ import { channelsArea } from './channels';
 import { composerArea } from './composer';
 import { connectionArea } from './connection';
 import { desktopOptionsArea } from './desktopOptions';
+import { emotePickerArea } from './emotePicker';
 import type { AreaRoute, FeatureArea, ModalControls, SettingsPage, TextBundle } from './featureArea';
 import { friendsArea } from './friends';
 import { homeArea } from './home';
@@ -16,6 +17,7 @@ import { mediaArea } from './media';
 import { messagesArea } from './messages';
 import { moderationArea } from './moderation';
 import { passkeysArea } from './passkeys';
+import { personalExpressionsArea } from './personalExpressions';
 import { profileSettingsArea } from './profileSettings';
 import { profilesArea } from './profiles';
 import { realmAdminArea } from './realmAdmin';
@@ -60,6 +62,8 @@ export const FEATURE_AREAS = [
   composerArea,
   threadsArea,
   markupArea,
+  emotePickerArea,
+  personalExpressionsArea,
   connectionArea,
 ] as const satisfies readonly FeatureArea[];
 

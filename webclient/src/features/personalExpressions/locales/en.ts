@@ -1,0 +1,4 @@
+const en = {};
+
+export type Texts = typeof en;
+export default en;

@@ -1,0 +1,5 @@
+import type { Texts } from './en';
+
+const es: Texts = {};
+
+export default es;
