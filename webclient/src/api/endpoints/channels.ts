@@ -1,4 +1,5 @@
 import { id } from './central';
+import { createApi } from '../realmClient';
 import { realm } from './realm';
 
 type Json = Record<string, unknown>;
@@ -12,7 +13,8 @@ export const updateChannel = (channelId: Id, body: Json) => realm.patch<Json>(ch
 export const deleteChannel = (channelId: Id) => realm.delete(channel(channelId));
 export const duplicateChannel = (channelId: Id, body: Json = {}) => realm.post<Json>(channel(channelId, '/duplicate'), body);
 /** Marks read up to `lastReadAt` (Unix seconds). */
-export const setChannelPrefs = (channelId: Id, body: Json) => realm.patch<Json>(channel(channelId, '/prefs'), body);
+/** Goes to the channel's own realm with its token, even when another realm is shown by the time it is sent. */
+export const setChannelPrefs = (serverUrl: string, channelId: Id, body: Json) => createApi(serverUrl).patch<Json>(channel(channelId, '/prefs'), body);
 export const getChannelSettings = (channelId: Id) => realm.get<Json>(channel(channelId, '/settings'));
 export const updateChannelSettings = (channelId: Id, body: Json) => realm.patch<Json>(channel(channelId, '/settings'), body);
 export const getChannelPermissions = (channelId: Id) => realm.get<Json>(channel(channelId, '/permissions'));

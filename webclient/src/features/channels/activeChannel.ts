@@ -2,7 +2,6 @@
 import * as channelsApi from '../../api/endpoints/channels';
 import { markNotificationStreamRead } from '../../api/endpoints/notifications';
 import { createApi } from '../../api/realmClient';
-import { emitChannelJoin } from '../../realtime';
 import { useAuthStore } from '../../stores/authStore';
 import { useChannelStore, type ChannelPrefs } from '../../stores/channelStore';
 import { useServerStore } from '../../stores/serverStore';
@@ -33,7 +32,7 @@ function answeredPrefs(answer: unknown, asked: ChannelPrefs): ChannelPrefs {
  * call may fail without harm, the next summary brings the counts back in line.
  */
 export async function setChannelPrefs(serverUrl: string, channelId: string, prefs: ChannelPrefs): Promise<ActionResult> {
-  const result = await attempt(() => channelsApi.setChannelPrefs(channelId, { ...prefs }));
+  const result = await attempt(() => channelsApi.setChannelPrefs(serverUrl, channelId, { ...prefs }));
   if (!result.ok) return result;
   useChannelStore.getState().setChannelPrefs(channelId, answeredPrefs(result.value, prefs));
   if (prefs.lastReadAt != null && useAuthStore.getState().user?.accountType === 'central') {
@@ -52,13 +51,13 @@ export function markChannelRead(serverUrl: string, channelId: string): Promise<A
 }
 
 /**
- * Opens a channel: it becomes the realm's last channel (shown again next time), the realm
- * socket joins it, and it counts as read.
+ * Opens a channel: it becomes the realm's last channel (shown again next time) and counts as
+ * read. The live session joins its room on the socket, as it does for every change of the
+ * open channel.
  */
 export function setActiveChannel(serverUrl: string, channelId: string): void {
   useChannelStore.getState().setActiveChannelId(channelId);
   rememberLastChannel(serverUrl, channelId);
-  emitChannelJoin(channelId, serverUrl);
   void markChannelRead(serverUrl, channelId).then((result) => {
     if (!result.ok) console.debug('[channels] marking read failed', channelId, result.error);
   });

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { installFakeSockets, type FakeSocket } from '../../realtime/testing/fakeSocket';
+import { installFakeSockets } from '../../realtime/testing/fakeSocket';
 import { useChannelStore } from '../../stores/channelStore';
 import { LOCAL_KEYS } from '../../storage/keys';
 import { loadRealmLists } from '../../session/realmContent';
@@ -15,12 +15,11 @@ const listNames = () => useChannelStore.getState().channels.map((c) => c.name);
 const lastChannels = () => JSON.parse(localStorage.getItem(LOCAL_KEYS.lastChannels) ?? '{}') as Record<string, string>;
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-let socket: FakeSocket;
 let realm: ReturnType<typeof fakeRealm>;
 
 beforeEach(() => {
   const { registry } = installFakeSockets();
-  socket = registry.open(REALM, 'token').socket as FakeSocket;
+  registry.open(REALM, 'token');
 });
 afterEach(() => realm?.stop());
 
@@ -83,10 +82,10 @@ describe('reordering', () => {
 
 describe('deleting a channel', () => {
   it.each([
-    { case: 'the open one: the first channel left opens', deleted: '1', open: '1', thenOpen: '2', joined: ['2'] },
-    { case: 'the open one in the middle: the first channel left opens', deleted: '2', open: '2', thenOpen: '1', joined: ['1'] },
-    { case: 'another one: the open channel stays', deleted: '3', open: '2', thenOpen: '2', joined: [] },
-  ])('$case', async ({ deleted, open, thenOpen, joined }) => {
+    { case: 'the open one: the first channel left opens', deleted: '1', open: '1', thenOpen: '2' },
+    { case: 'the open one in the middle: the first channel left opens', deleted: '2', open: '2', thenOpen: '1' },
+    { case: 'another one: the open channel stays', deleted: '3', open: '2', thenOpen: '2' },
+  ])('$case', async ({ deleted, open, thenOpen }) => {
     realm = fakeRealm(threeChannels());
     await loadRealmLists(REALM, true);
     useChannelStore.getState().setActiveChannelId(open);
@@ -99,7 +98,6 @@ describe('deleting a channel', () => {
     expect(useChannelStore.getState().channels.map((c) => c.id)).not.toContain(deleted);
     expect(useChannelStore.getState().activeChannelId).toBe(thenOpen);
     expect(lastChannels()).toEqual({ [REALM]: thenOpen, 'http://other.test': '9' });
-    expect(socket.emitsOf('channel:join')).toEqual(joined);
   });
 
   it('leaves nothing open when the last channel goes', async () => {
@@ -143,7 +141,7 @@ describe('categories', () => {
 });
 
 describe('opening a channel', () => {
-  it('remembers it for the realm, joins it on the socket, clears its counts and marks it read', async () => {
+  it('remembers it for the realm, clears its counts and marks it read', async () => {
     realm = fakeRealm(threeChannels());
     useChannelStore.setState({ unread: { '2': 4 }, mentions: { '2': 1 } });
     const before = Math.floor(Date.now() / 1000);
@@ -155,7 +153,6 @@ describe('opening a channel', () => {
     expect(state.activeChannelId).toBe('2');
     expect([state.unread['2'], state.mentions['2']]).toEqual([0, 0]);
     expect(lastChannels()).toEqual({ [REALM]: '2' });
-    expect(socket.emitsOf('channel:join')).toEqual(['2']);
     const [patch] = realm.requests();
     expect(patch.request).toBe('PATCH /api/channels/2/prefs');
     expect((patch.body as { lastReadAt: number }).lastReadAt).toBeGreaterThanOrEqual(before);

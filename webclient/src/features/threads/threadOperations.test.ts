@@ -20,7 +20,7 @@ describe('thread operations', () => {
   });
 
   describe('createThread', () => {
-    it('puts the new thread first in its channel, opens it and joins its room', async () => {
+    it('puts the new thread first in its channel and opens it', async () => {
       store().setThreads('5', [thread(1), thread(2)]);
       const http = serveRealm({ 'POST /api/threads': { status: 201, data: thread(9, { parent_message_id: 40 }) } });
 
@@ -30,7 +30,6 @@ describe('thread operations', () => {
       expect(http.calls).toEqual([{ key: 'POST /api/threads', params: {}, body: { channelId: '5', messageId: 40, name: 'Plans' } }]);
       expect(ids(store().threadsByChannel['5'])).toEqual([9, 1, 2]);
       expect(store().activeThreadId).toBe('9');
-      expect(realm.socket.emitsOf('thread:join')).toEqual([9]);
     });
 
     it('a message that already has a thread gets that thread back once, moved to the front', async () => {
@@ -46,14 +45,13 @@ describe('thread operations', () => {
     it.each([
       ['a refusal', { status: 403, data: { error: 'Missing permission: CREATE_PUBLIC_THREADS' } }, 'Missing permission: CREATE_PUBLIC_THREADS'],
       ['an answer that is no thread', { status: 201, data: { ok: true } }, null],
-    ])('%s changes nothing and joins nothing', async (_case, answer, error) => {
+    ])('%s changes nothing', async (_case, answer, error) => {
       store().setThreads('5', [thread(1)]);
       serveRealm({ 'POST /api/threads': answer });
 
       expect(await createThread(REALM, '5', 40, 'Plans')).toEqual({ ok: false, error });
       expect(ids(store().threadsByChannel['5'])).toEqual([1]);
       expect(store().activeThread).toBeNull();
-      expect(realm.socket.emitsOf('thread:join')).toEqual([]);
     });
   });
 

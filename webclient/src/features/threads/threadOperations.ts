@@ -12,7 +12,6 @@ import {
   unarchiveThread as postUnarchive,
   updateThread as patchThread,
 } from '../../api/endpoints/messages';
-import { emitThreadJoin } from '../../realtime';
 import type { ChatMessage } from '../../stores/messageStore';
 import { useThreadStore, type Thread } from '../../stores/threadStore';
 import type { UploadedFile } from './uploads';
@@ -43,10 +42,9 @@ export const fetchThreads = (channelId: string): Promise<ThreadResult<Thread[]>>
     return { ok: true, value: list };
   });
 
-/** Opens a thread beside the channel and joins its room, so its replies arrive live. */
+/** Opens a thread beside the channel; the live session joins its room, so its replies arrive live. */
 export function openThread(serverUrl: string, thread: Thread): void {
   threads().setActiveThread(thread, serverUrl);
-  emitThreadJoin(thread.id, serverUrl);
 }
 
 export const closeThread = () => threads().setActiveThread(null);

@@ -5,6 +5,7 @@ import { installFakeSockets, type FakeSocket } from '../../realtime/testing/fake
 import { useAuthStore } from '../../stores/authStore';
 import { useChannelStore } from '../../stores/channelStore';
 import { useMemberStore } from '../../stores/memberStore';
+import { useThreadStore } from '../../stores/threadStore';
 import { unverifiedTrust, useServerStore, type RealmServerEntry } from '../../stores/serverStore';
 import { useUIStore } from '../../stores/uiStore';
 import { fakeJwt, status, stubHttp, type StubHandler } from '../../test/httpStub';
@@ -112,6 +113,19 @@ describe('a local account', () => {
     useChannelStore.getState().setActiveChannelId('8');
     await flush();
     expect(socket.emitsOf('channel:join')).toEqual(['8']);
+  });
+
+  it('joins the open thread when the socket connects and on every change, once each', async () => {
+    start(realmAnswers(LOCAL_REALM, 4));
+    signIn();
+    const socket = socketOf(LOCAL_REALM)!;
+    useThreadStore.getState().setActiveThread({ id: 3, channel_id: 8, name: 'plans' }, LOCAL_REALM);
+    await flush();
+    expect(socket.emitsOf('thread:join')).toEqual([]);
+    socket.serverSays('connect');
+    useThreadStore.getState().setActiveThread({ id: 4, channel_id: 8, name: 'later' }, LOCAL_REALM);
+    await flush();
+    expect(socket.emitsOf('thread:join')).toEqual(['3', '4']);
   });
   it('tells the realm when the window is hidden and shown again', () => {
     start(realmAnswers(LOCAL_REALM, 4));

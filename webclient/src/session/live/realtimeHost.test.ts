@@ -94,12 +94,13 @@ describe('the session seen by the realtime layer', () => {
     expect(useAuthStore.getState().serverInfo).toEqual({ name: 'Renamed', registrationOpen: true, serverIcon: '/uploads/icon.png' });
   });
 
-  it('marks a channel read with its realm token', async () => {
+  it('marks a channel read on its own realm with that realm token, and on the central read stream', async () => {
     signInCentral(A);
-    const http = stubHttp({ [`PATCH ${B}/api/channels/12/prefs`]: () => ({}) });
+    const http = stubHttp({ [`PATCH ${B}/api/channels/12/prefs`]: () => ({}), 'POST /api/notifications/read-stream': () => ({}) });
     stopHttp = http.stop;
     newHost().markChannelRead(B, '12', 1_700_000_000);
-    await vi.waitFor(() => expect(http.calls).toHaveLength(1));
+    await vi.waitFor(() => expect(http.calls).toHaveLength(2));
     expect(http.calls[0]).toMatchObject({ body: { lastReadAt: 1_700_000_000 }, authorization: `Bearer token-${B}` });
+    expect(http.calls[1]).toMatchObject({ body: { streamKind: 'server', streamId: B, subsourceId: '12' } });
   });
 });

@@ -5,6 +5,7 @@ import type { RealtimeHost, RealtimeUser, TokenExchangeResult } from '../../real
 import { currentCentralToken, useAuthStore } from '../../stores/authStore';
 import { findServer, useServerStore } from '../../stores/serverStore';
 import { useMemberStore } from '../../stores/memberStore';
+import { setChannelPrefs } from '../../features/channels';
 import { showToast } from '../../ui';
 import { loadRealmLists } from '../realmContent';
 import { persistSession } from '../sessionRecord';
@@ -157,9 +158,10 @@ export function createRealtimeHost(actions: SessionActions, log: Log): RealtimeH
       if (shownRealmUrl() === serverUrl) auth.patch({ serverInfo: { ...(auth.serverInfo ?? {}), ...info } });
     },
     markChannelRead(serverUrl, channelId, lastReadAt) {
-      void createApi(serverUrl)
-        .patch(`/api/channels/${encodeURIComponent(channelId)}/prefs`, { lastReadAt })
-        .catch((error: unknown) => log('marking the channel read failed', { serverUrl, channelId, error }));
+      // The same save as opening the channel: the realm's prefs, and the central read stream for a central account.
+      void setChannelPrefs(serverUrl, channelId, { lastReadAt }).then((result) => {
+        if (!result.ok) log('marking the channel read failed', { serverUrl, channelId, error: result.error });
+      });
     },
     onBackgroundMessage(serverUrl, message, counts) {
       useServerStore.setState((state) => ({ snapshots: { ...state.snapshots, [serverUrl]: snapshotWithMessage(state.snapshots[serverUrl], message, counts) } }));
