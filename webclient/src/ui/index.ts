@@ -1,6 +1,7 @@
 export { Button, type ButtonProps, type ButtonVariant } from './Button';
 export { IconButton } from './IconButton';
 export { TextField } from './TextField';
+export { SelectField, type SelectFieldProps, type SelectOption } from './SelectField';
 export { Dialog } from './Dialog';
 export { Menu, type MenuItem } from './Menu';
 export { Tooltip } from './Tooltip';

@@ -1,10 +1,9 @@
 import { useTranslation } from 'react-i18next';
 import { useChannelStore } from '../../stores/channelStore';
-import { TextField } from '../../ui';
+import { SelectField, TextField } from '../../ui';
 import type { ChannelFields as Fields } from './channelActions';
 import styles from './ChannelDialogs.module.css';
 import { NAME_MAX } from './nameCheck';
-import { SelectField } from './SelectField';
 
 export const CHANNEL_TYPES = ['basic', 'media', 'voice', 'announcement', 'forum', 'theater', 'rules'] as const;
 const NO_CATEGORY = '';
