@@ -1,4 +1,5 @@
 export { Button, type ButtonProps, type ButtonVariant } from './Button';
+export { Avatar, type AvatarProps } from './Avatar';
 export { IconButton } from './IconButton';
 export { TextField } from './TextField';
 export { SelectField, type SelectFieldProps, type SelectOption } from './SelectField';

@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { logout } from '../../session/signOut';
 import { useAuthStore } from '../../stores/authStore';
 import { useUIStore } from '../../stores/uiStore';
-import { IconButton } from '../../ui';
+import { Avatar, IconButton } from '../../ui';
 import styles from './ChannelSidebar.module.css';
 
 /** The signed-in user at the foot of the channel list, with settings and sign-out. */
@@ -13,7 +13,7 @@ export function UserPanel() {
   const displayName = user?.displayName || user?.username || '';
   return (
     <div className={styles.userPanel}>
-      <span className={styles.avatar} aria-hidden="true">{displayName.slice(0, 1).toUpperCase()}</span>
+      <Avatar name={displayName} />
       <div className={styles.userText}>
         <div className={styles.userName}>{displayName}</div>
         <div className={styles.userRole}>{user?.isOwner ? t('workspace.status.owner') : t('workspace.status.member')}</div>

@@ -5,7 +5,7 @@ import { addServer } from '../../session/servers/joinRealm';
 import { switchServer } from '../../session/servers/switchServer';
 import { useAuthStore } from '../../stores/authStore';
 import { useServerStore } from '../../stores/serverStore';
-import { Button, TextField } from '../../ui';
+import { Avatar, Button, TextField } from '../../ui';
 import styles from './Workspace.module.css';
 
 /** A central account with no realm open: join one by address, or pick one already joined. */
@@ -59,7 +59,7 @@ export function CentralHome() {
             {servers.map((server) => (
               <li key={server.url}>
                 <button type="button" className={styles.serverCard} onClick={() => void switchServer(server.url)}>
-                  <span className={styles.avatar} aria-hidden="true">{server.icon ? <img src={server.icon} alt="" /> : server.name.slice(0, 1).toUpperCase()}</span>
+                  <Avatar name={server.name} src={server.icon} />
                   <span className={styles.channelName}>{server.name}</span>
                 </button>
               </li>
