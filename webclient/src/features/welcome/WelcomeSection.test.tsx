@@ -62,6 +62,21 @@ describe('a refused reorder shows the saved order again', () => {
     expect(screen.queryByRole('alert')).toBeNull();
   });
 
+  it("a question's answers go back when the realm refuses their order", async () => {
+    const answer = (id: number, text: string) => ({ id, text, emoji: null, role_ids: [], channel_ids: [] });
+    const withAnswers = { ...saved, questions: [{ ...question(1, 'First?'), answers: [answer(11, 'Yes'), answer(12, 'No')] }, question(2, 'Second?')] };
+    serve({
+      [`GET ${REALM}/api/admin/welcome`]: () => withAnswers,
+      [`PUT ${REALM}/api/admin/welcome/questions/1/answers/reorder`]: () => status(500, {}),
+    });
+    render(<WelcomeSection serverUrl={REALM} />);
+    fireEvent.click(await screen.findByRole('button', { name: 'Show the answers of question 1' }));
+    fireEvent.keyDown(screen.getByRole('button', { name: /^Move answer 1/ }), { key: 'ArrowDown' });
+    await screen.findByText('Failed to reorder answers');
+    expect(http.calls.find((call) => call.url.endsWith('/answers/reorder'))?.body).toEqual({ ids: [12, 11] });
+    expect(shownValues(/^Answer text$/)).toEqual(['Yes', 'No']);
+  });
+
   it('rules whose save failed go back to the saved order, keeping the text typed', async () => {
     serve({ [`PUT ${REALM}/api/admin/welcome/rules`]: () => status(500, {}) });
     render(<WelcomeSection serverUrl={REALM} />);

@@ -1,16 +1,21 @@
 import { Smile, Trash2 } from 'lucide-react';
-import { useState } from 'react';
+import { useState, type DragEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button, IconButton, Tooltip } from '../../../ui';
 import { AnswerEmoji } from '../AnswerEmoji';
 import { sameId, type Id, type WelcomeAnswer } from '../board/boardTypes';
 import { EmojiPanel } from './EmojiPanel';
+import { ReorderHandle } from './ReorderHandle';
 import type { ChannelChoice, EmoteChoice, RoleChoice } from './realmLists';
 import type { AnswerPatch } from './useWelcomeEditor';
 import styles from './WelcomeEditor.module.css';
 
 interface AnswerRowProps {
   serverUrl: string;
+  number: number;
+  dropTarget: boolean;
+  itemProps: { onDragOver: (event: DragEvent) => void; onDragLeave: () => void; onDrop: (event: DragEvent) => void };
+  handleProps: { ref: (element: HTMLElement | null) => void; draggable: boolean; onDragStart: (event: DragEvent) => void; onDragEnd: () => void; onKeyDown: (event: KeyboardEvent) => void };
   answer: WelcomeAnswer;
   roles: readonly RoleChoice[];
   channels: readonly ChannelChoice[];
@@ -24,7 +29,7 @@ type Panel = 'emoji' | 'roles' | 'channels' | null;
 const toggled = (ids: readonly Id[], id: Id) => (ids.some((entry) => sameId(entry, id)) ? ids.filter((entry) => !sameId(entry, id)) : [...ids, id]);
 
 /** One answer: its emoji, its text (saved when the field is left), and what choosing it grants. */
-export function AnswerRow({ serverUrl, answer, roles, channels, emotes, onChange, onDelete }: AnswerRowProps) {
+export function AnswerRow({ serverUrl, number, dropTarget, itemProps, handleProps, answer, roles, channels, emotes, onChange, onDelete }: AnswerRowProps) {
   const { t } = useTranslation();
   const [text, setText] = useState(answer.text);
   const [savedText, setSavedText] = useState(answer.text);
@@ -37,8 +42,9 @@ export function AnswerRow({ serverUrl, answer, roles, channels, emotes, onChange
   const counted = (label: string, count: number) => (count > 0 ? `${label} (${count})` : label);
 
   return (
-    <li className={styles.answer}>
+    <li className={styles.answer} data-drop-target={dropTarget || undefined} {...itemProps}>
       <div className={styles.answerRow}>
+        <ReorderHandle label={t('welcome.editor.moveAnswer', { number })} {...handleProps} />
         <Tooltip content={t('welcome.editor.chooseEmoji')}>
           <button type="button" className={styles.emojiButton} aria-label={t('welcome.editor.chooseEmoji')} aria-expanded={panel === 'emoji'} onClick={() => flip('emoji')}>
             {answer.emoji ? <AnswerEmoji emoji={answer.emoji} serverUrl={serverUrl} /> : <Smile size={18} aria-hidden="true" />}

@@ -6,6 +6,7 @@ import type { WelcomeQuestion } from '../board/boardTypes';
 import { AnswerRow } from './AnswerRow';
 import { ReorderHandle } from './ReorderHandle';
 import { Switch } from './Switch';
+import { useDragReorder } from './useDragReorder';
 import type { WelcomeEditor } from './useWelcomeEditor';
 import styles from './WelcomeEditor.module.css';
 
@@ -29,6 +30,7 @@ export function QuestionCard({ serverUrl, editor, question, number, dropTarget, 
     setText(question.question);
   }
   const open = editor.expanded.has(String(question.id));
+  const answerDrag = useDragReorder((from, to) => editor.moveAnswer(question.id, from, to), question.answers.length);
 
   return (
     <li className={styles.question} data-drop-target={dropTarget || undefined} {...itemProps}>
@@ -58,9 +60,13 @@ export function QuestionCard({ serverUrl, editor, question, number, dropTarget, 
       {open && (
         <div className={styles.answers}>
           <ul className={styles.plainList}>
-            {question.answers.map((answer) => (
+            {question.answers.map((answer, index) => (
               <AnswerRow
                 key={String(answer.id)}
+                number={index + 1}
+                dropTarget={answerDrag.over === index}
+                itemProps={answerDrag.itemProps(index)}
+                handleProps={answerDrag.handleProps(index)}
                 serverUrl={serverUrl}
                 answer={answer}
                 roles={editor.roles}

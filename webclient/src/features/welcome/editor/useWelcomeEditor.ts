@@ -15,6 +15,7 @@ import {
   updateWelcomeQuestion,
 } from '../../../api/endpoints/administration';
 import { listChannels } from '../../../api/endpoints/channels';
+import { reorderWelcomeAnswers } from '../../../api/endpoints/welcome';
 import { expressionManifest } from '../../../api/endpoints/realmFeatures';
 import { listRoles } from '../../../api/endpoints/roles';
 import { useAuthStore } from '../../../stores/authStore';
@@ -27,6 +28,7 @@ export type QuestionPatch = Partial<Pick<WelcomeQuestion, 'question' | 'allow_mu
 export type AnswerPatch = Partial<Pick<WelcomeAnswer, 'text' | 'emoji' | 'role_ids' | 'channel_ids'>>;
 
 const questionKey = (question: WelcomeQuestion) => String(question.id);
+const answerKey = (answer: WelcomeAnswer) => String(answer.id);
 const ruleKey = (rule: WelcomeRule) => rule.id;
 
 /** The Realm Settings list shows the section green while the board is on: it reads this flag. */
@@ -52,10 +54,13 @@ export function useWelcomeEditor(serverUrl: string) {
   const [expanded, setExpanded] = useState<ReadonlySet<string>>(new Set());
   const savedQuestionOrder = useRef<string[]>([]);
   const savedRuleOrder = useRef<string[]>([]);
+  // Each question's answers in the order the realm holds, by question id.
+  const savedAnswerOrder = useRef(new Map<string, string[]>());
 
   const takeBoard = useCallback((next: WelcomeBoard) => {
     setBoard(next);
     savedQuestionOrder.current = next.questions.map(questionKey);
+    savedAnswerOrder.current = new Map(next.questions.map((question) => [questionKey(question), question.answers.map(answerKey)]));
   }, []);
 
   const takeRules = useCallback((next: WelcomeRules) => {
@@ -150,6 +155,7 @@ export function useWelcomeEditor(serverUrl: string) {
           if (!created) throw new Error('no question in the answer');
           patchQuestions((questions) => [...questions, created]);
           savedQuestionOrder.current = [...savedQuestionOrder.current, questionKey(created)];
+          savedAnswerOrder.current.set(questionKey(created), created.answers.map(answerKey));
           setExpanded((current) => new Set(current).add(questionKey(created)));
         },
         () => t('welcome.errors.addQuestion'),
@@ -204,9 +210,31 @@ export function useWelcomeEditor(serverUrl: string) {
           const created = toAnswer(await createWelcomeAnswer(questionId, { text: t('welcome.editor.newAnswer'), emoji: null, role_ids: [], channel_ids: [] }));
           if (!created) throw new Error('no answer in the answer');
           patchAnswers(questionId, (answers) => [...answers, created]);
+          const key = String(questionId);
+          savedAnswerOrder.current.set(key, [...(savedAnswerOrder.current.get(key) ?? []), answerKey(created)]);
         },
         () => t('welcome.errors.addAnswer'),
       ),
+
+    moveAnswer(questionId: Id, from: number, to: number) {
+      const question = board?.questions.find((entry) => sameId(entry.id, questionId));
+      if (!question || from === to) return;
+      const moved = moveItem(question.answers, from, to);
+      const key = String(questionId);
+      patchAnswers(questionId, () => moved);
+      void attempt(
+        async () => {
+          try {
+            await reorderWelcomeAnswers(questionId, moved.map((answer) => answer.id));
+            savedAnswerOrder.current.set(key, moved.map(answerKey));
+          } catch (thrown) {
+            patchAnswers(questionId, (answers) => restoreSavedOrder(answers, savedAnswerOrder.current.get(key) ?? [], answerKey));
+            throw thrown;
+          }
+        },
+        () => t('welcome.errors.reorderAnswers'),
+      );
+    },
 
     updateAnswer: (questionId: Id, answerId: Id, patch: AnswerPatch) =>
       attempt(
