@@ -59,7 +59,7 @@ describe('welcome board', () => {
 
   it('the owner switches the board on in its section, which then shows it enabled', TEST_OPTIONS, async () => {
     const { page } = owner;
-    await page.getByRole('button', { name: 'Wrenhold Demo Realm' }).click();
+    await page.getByTitle('Open Realm Settings').click();
     const settings = page.getByRole('dialog', { name: 'Realm Settings' });
     const navItem = settings.getByRole('navigation', { name: 'Settings sections' }).getByRole('button', { name: 'Welcome Board' });
     await navItem.click();
