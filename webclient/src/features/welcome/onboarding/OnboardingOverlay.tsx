@@ -1,5 +1,5 @@
 import { X } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { completeWelcome, getWelcomeSettings } from '../../../api/endpoints/administration';
@@ -27,6 +27,24 @@ function realmLooks(serverUrl: string) {
   const name = entry?.name ?? (typeof info?.name === 'string' && info.name ? info.name : null);
   const icon = entry?.icon ?? realmAddress(serverUrl, typeof info?.serverIcon === 'string' ? info.serverIcon : null);
   return { name, icon };
+}
+
+const FOCUSABLE = 'button:not([disabled]), [href], input:not([disabled]), textarea, [tabindex]:not([tabindex="-1"])';
+
+/** Tab and Shift+Tab go round the board's own controls; the realm behind it is out of reach. */
+function keepFocusInside(event: KeyboardEvent<HTMLElement>) {
+  const items = Array.from(event.currentTarget.querySelectorAll<HTMLElement>(FOCUSABLE));
+  if (items.length === 0) return;
+  const first = items[0];
+  const last = items[items.length - 1];
+  const inside = event.currentTarget.contains(document.activeElement);
+  if (event.shiftKey && (!inside || document.activeElement === first || document.activeElement === event.currentTarget.querySelector('h2'))) {
+    event.preventDefault();
+    last.focus();
+  } else if (!event.shiftKey && (!inside || document.activeElement === last)) {
+    event.preventDefault();
+    first.focus();
+  }
 }
 
 /** The welcome board as a member meets it, covering the whole window. */
@@ -143,6 +161,7 @@ export function OnboardingOverlay({ serverUrl, preview = false, onDone }: Onboar
       aria-modal="true"
       aria-label={t('welcome.flow.label')}
       onKeyDown={(event) => {
+        if (event.key === 'Tab') keepFocusInside(event);
         // The preview sits over the settings dialog: Escape ends the preview, not the dialog.
         if (event.key !== 'Escape') return;
         event.stopPropagation();
