@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { errorText } from '../../api/httpClient';
+import { errorText, httpFailure } from '../../api/httpClient';
 import { fetchTemplate, importTemplate } from '../../api/endpoints/administration';
 import { Button, TextField } from '../../ui';
 import type { RealmSettingsSectionProps } from '../realmAdmin';
@@ -11,6 +11,15 @@ import styles from './TemplateImport.module.css';
 const SUCCESS_SHOWN_MS = 5_000;
 
 const messageOf = (thrown: unknown): string | null => (thrown instanceof Error && thrown.message ? thrown.message : null);
+
+/** What a realm made before its import stopped, as it reports it; null when it reports nothing. */
+function createdBeforeStop(thrown: unknown): { roles: number; categories: number; channels: number } | null {
+  const created = httpFailure(thrown)?.body?.created;
+  if (typeof created !== 'object' || created === null) return null;
+  const count = (value: unknown) => (Array.isArray(value) ? value.length : 0);
+  const record = created as Record<string, unknown>;
+  return { roles: count(record.roles), categories: count(record.categories), channels: count(record.channels) };
+}
 
 /** "Import Discord Template": fetch or paste a template, check it, preview it, confirm, import. */
 export function TemplateImportSection(_props: RealmSettingsSectionProps) {
@@ -67,7 +76,9 @@ export function TemplateImportSection(_props: RealmSettingsSectionProps) {
       setSuccess(true);
       window.setTimeout(() => setSuccess(false), SUCCESS_SHOWN_MS);
     } catch (thrown) {
-      setImportError(errorText(thrown, messageOf(thrown) ?? t('templates.import.failed')));
+      const created = createdBeforeStop(thrown);
+      const message = errorText(thrown, messageOf(thrown) ?? t('templates.import.failed'));
+      setImportError(created ? `${message} ${t('templates.import.halfway', created)}` : message);
     } finally {
       setImporting(false);
     }

@@ -60,6 +60,7 @@ const en = {
     empty: 'Please paste a Discord template first',
     success: 'Template imported successfully!',
     failed: 'Failed to import template',
+    halfway: 'Made before it stopped: {{roles}} roles, {{categories}} categories and {{channels}} channels.',
   },
   confirm: {
     title: '⚠️ Confirm Template Import',

@@ -62,6 +62,7 @@ const es: Texts = {
     empty: 'Pega primero una plantilla de Discord',
     success: '¡Plantilla importada correctamente!',
     failed: 'No se pudo importar la plantilla',
+    halfway: 'Creado antes de detenerse: {{roles}} roles, {{categories}} categorías y {{channels}} canales.',
   },
   confirm: {
     title: '⚠️ Confirmar la importación',
