@@ -115,6 +115,6 @@ describe('the enable switch', () => {
     fireEvent.click(await screen.findByRole('switch', { name: 'Enable Welcome Board' }));
     await screen.findByText('The board needs at least 2 questions');
     expect(screen.getByText('Not Configured')).toBeInTheDocument();
-    expect(useAuthStore.getState().serverInfo?.welcomeBoardEnabled).toBeUndefined();
+    expect(useAuthStore.getState().serverInfo?.welcomeBoardEnabled).toBe(false);
   });
 });

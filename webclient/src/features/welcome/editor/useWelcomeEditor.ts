@@ -76,6 +76,8 @@ export function useWelcomeEditor(serverUrl: string) {
         if (!live) return;
         takeBoard(loaded);
         takeRules(loaded);
+        // The settings list may hold an older word about the board than the realm does.
+        if (useAuthStore.getState().serverInfo?.welcomeBoardEnabled !== loaded.enabled) publishEnabled(serverUrl, loaded.enabled);
       } catch {
         if (live) setLoadFailed(true);
         return;
