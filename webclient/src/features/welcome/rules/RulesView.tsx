@@ -5,7 +5,7 @@ import styles from './Rules.module.css';
 /** The realm's rules as numbered cards, or its Markdown text drawn like a message with links. */
 export function RulesView({ serverUrl, board }: { serverUrl: string; board: WelcomeRules }) {
   if (board.rulesMode === 'markdown') {
-    return <MessageMarkup className={styles.markdown} text={board.rulesMarkdown} allowLinks realmAddress={serverUrl} />;
+    return <MessageMarkup className={styles.markdown} text={board.rulesMarkdown} allowLinks allowEmbeds={false} realmAddress={serverUrl} />;
   }
   return (
     <ol className={styles.list}>
