@@ -101,6 +101,7 @@ describe('administration routes refuse a plain member', () => {
     ['PUT', '/api/admin/welcome/questions/:question', () => ({ question: 'Mine' })],
     ['DELETE', '/api/admin/welcome/questions/:question', () => undefined],
     ['POST', '/api/admin/welcome/questions/:question/answers', () => ({ text: 'Mine' })],
+    ['PUT', '/api/admin/welcome/questions/:question/answers/reorder', () => ({ ids: [ids.answer] })],
     ['PUT', '/api/admin/welcome/answers/:answer', () => ({ text: 'Mine' })],
     ['DELETE', '/api/admin/welcome/answers/:answer', () => undefined],
     ['POST', '/api/admin/fetch-template', () => ({ url: 'https://example.com/t' })],

@@ -66,6 +66,17 @@ describe('welcome board', () => {
     await adminCall('PUT', '/api/admin/welcome/questions/reorder', { ids: [singleRequired.id, multiple.id] });
   });
 
+  test("reordering a question's answers takes each of its answers exactly once", async () => {
+    const path = `/api/admin/welcome/questions/${multiple.id}/answers/reorder`;
+    const bad: unknown[] = [[answers.go.id], [answers.go.id, answers.go.id], [answers.go.id, answers.play.id], [answers.go.id, answers.chess.id, 999999]];
+    for (const ids of bad) assert.equal((await adminCall('PUT', path, { ids })).status, 400, JSON.stringify(ids));
+    const reordered = await adminCall('PUT', path, { ids: [answers.go.id, answers.chess.id] });
+    assert.deepEqual(reordered.body.map((answer: any) => answer.id), [answers.go.id, answers.chess.id]);
+    const stored = (await adminCall('GET', '/api/admin/welcome')).body.questions.find((question: any) => question.id === multiple.id);
+    assert.deepEqual(stored.answers.map((answer: any) => answer.text), ['Go', 'Chess']);
+    await adminCall('PUT', path, { ids: [answers.chess.id, answers.go.id] });
+  });
+
   test('a newcomer meets the enabled board; members see no role or channel grants', async () => {
     assert.equal((await adminCall('PUT', '/api/admin/welcome/settings', { welcome_board_enabled: true, welcome_board_bg: '/uploads/server/nothing.png' })).status, 200);
     assert.equal((await request(server.realmUrl, 'GET', '/api/server')).body.welcomeBoardEnabled, true);

@@ -18,7 +18,9 @@ import {
   findQuestion,
   insertAnswer,
   insertQuestion,
+  listAnswers,
   listQuestions,
+  reorderAnswers,
   reorderQuestions,
   resetOnboarding,
   updateAnswer,
@@ -162,6 +164,19 @@ export function registerWelcomeRoutes(app: FastifyInstance, ctx: RealmContext) {
     const answerId = insertAnswer(ctx.db, { question_id: id, text: body.text, emoji: body.emoji || null, role_ids: JSON.stringify(body.role_ids), channel_ids: JSON.stringify(body.channel_ids) });
     reply.status(201);
     return answerView(findAnswer(ctx.db, answerId)!);
+  });
+
+  app.put('/api/admin/welcome/questions/:id/answers/reorder', async (request) => {
+    manager(request);
+    const { id } = parseInput(idParam, request.params);
+    existingQuestion(id);
+    const { ids } = parseInput(reorderBody, request.body);
+    const current = listAnswers(ctx.db).filter((answer) => answer.question_id === id).map((answer) => answer.id);
+    if (ids.length !== current.length || new Set(ids).size !== ids.length || !ids.every((answerId) => current.includes(answerId))) {
+      throw badRequest('ids must list every answer of the question exactly once');
+    }
+    reorderAnswers(ctx.db, ids);
+    return adminBoardView(ctx.db).questions.find((question) => question.id === id)?.answers ?? [];
   });
 
   app.put('/api/admin/welcome/answers/:id', async (request) => {

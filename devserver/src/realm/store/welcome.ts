@@ -58,6 +58,14 @@ export function reorderQuestions(db: Db, ids: number[]): void {
   })();
 }
 
+/** Puts one question's answers in the given order; the caller has checked that the ids are exactly its answers. */
+export function reorderAnswers(db: Db, ids: number[]): void {
+  db.transaction(() => {
+    const update = db.prepare('UPDATE welcome_answers SET position = ? WHERE id = ?');
+    ids.forEach((id, index) => update.run(index, id));
+  })();
+}
+
 export function insertAnswer(db: Db, answer: Omit<AnswerRow, 'id' | 'position'>): number {
   return Number(
     db

@@ -2,6 +2,7 @@ import { lazy } from 'react';
 import { defineFeatureArea } from '../featureArea';
 import en from './locales/en';
 import es from './locales/es';
+import { OnboardingMount } from './onboarding/OnboardingMount';
 
 export { RulesChannelView } from './RulesChannelView';
 
@@ -11,4 +12,5 @@ export const WelcomeSection = lazy(() => import('./WelcomeSection').then((module
 export const welcomeArea = defineFeatureArea({
   id: 'welcome',
   texts: { en, es },
+  mounts: [OnboardingMount],
 });
