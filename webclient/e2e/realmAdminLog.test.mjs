@@ -27,6 +27,8 @@ async function signInAsOwner(harness, page) {
 }
 
 async function shoot(page, name) {
+  // Each picture starts at the top of the section, whatever was focused last.
+  await page.evaluate(() => document.querySelector('[role="dialog"] section')?.scrollTo(0, 0));
   for (const [width, height] of [
     [1280, 800],
     [800, 600],
@@ -115,10 +117,11 @@ describe('Realm Settings: roles, expressions and the audit log', () => {
     await section.getByRole('button', { name: 'Choose actions: 3 actions' }).waitFor();
     await entries.getByText('Expression Create').waitFor({ state: 'detached' });
     await entries.getByText('Role Create').waitFor();
-    await shoot(page, 'audit-log');
+    await shoot(page, 'audit-log-filter');
     await page.keyboard.press('Escape');
     await section.getByRole('group', { name: 'Choose actions' }).waitFor({ state: 'detached' });
     assert.equal(await dialog().count(), 1, 'Escape closes the action list, not the dialog');
+    await shoot(page, 'audit-log');
 
     await section.getByRole('button', { name: 'Clear' }).click();
     await entries.getByText('Expression Create').waitFor();

@@ -55,7 +55,7 @@ export function RoleList({ roles, categories, chosenId, onChoose, onReorder }: R
               setOver(null);
             }}
           >
-            {!fixed && <GripVertical className={styles.grip} size={14} aria-hidden="true" />}
+            {fixed ? <span className={styles.grip} aria-hidden="true" /> : <GripVertical className={styles.grip} size={14} aria-hidden="true" />}
             <button type="button" className={styles.roleButton} aria-current={chosenId === role.id ? 'true' : undefined} onClick={() => onChoose(role.id)}>
               <span className={styles.swatch} style={{ background: role.color ?? 'transparent' }} aria-hidden="true" />
               <span className={styles.roleName}>{role.name}</span>

@@ -34,7 +34,7 @@ export function RolesSection(_props: RealmSettingsSectionProps) {
         <p className={styles.note}>{t('roles.section.loading')}</p>
       ) : (
         <div className={styles.columns}>
-          <div className={styles.categories}>
+          <div className={styles.listColumn}>
             <RoleList
               roles={roles}
               categories={categories}

@@ -39,7 +39,7 @@ export function RetentionField() {
   };
 
   return (
-    <div className={styles.field}>
+    <div className={`${styles.field} ${styles.retention}`}>
       <label htmlFor={id} className={styles.label}>{t('realmAdmin.auditLog.retention')}</label>
       <select id={id} className={styles.control} value={value ?? ''} disabled={value === null} onChange={(event) => void change(event.target.value)}>
         {value === null && <option value="">{t('realmAdmin.auditLog.loading')}</option>}
