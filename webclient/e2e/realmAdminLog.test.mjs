@@ -67,7 +67,7 @@ describe('Realm Settings: roles, expressions and the audit log', () => {
     await dialog().getByRole('navigation').getByRole('button', { name }).click();
   };
 
-  it('creates a role that holds View Audit Log', TEST_OPTIONS, async () => {
+  it('creates a role that holds View Audit Log and moves it up from the keyboard', TEST_OPTIONS, async () => {
     await openSection('Roles');
     const section = dialog().getByRole('region', { name: 'Roles' });
     await section.getByRole('list', { name: 'Roles by rank' }).getByRole('button', { name: 'Moderator', exact: true }).waitFor();
@@ -83,6 +83,23 @@ describe('Realm Settings: roles, expressions and the audit log', () => {
     const auditors = roles.find((role) => role.name === 'Auditors');
     assert.ok(auditors, 'the realm holds the new role');
     assert.equal(BigInt(auditors.permissions), VIEW_AUDIT_LOG);
+
+    // From the keyboard: the new role moves above Moderator, and the realm keeps that rank.
+    const list = section.getByRole('list', { name: 'Roles by rank' });
+    await list.getByRole('button', { name: 'Move Auditors up' }).focus();
+    await page.keyboard.press('Enter');
+    await list.locator('li').nth(1).getByRole('button', { name: 'Auditors', exact: true }).waitFor();
+    // The list shows the move at once; the saves follow one role at a time.
+    const rankedNames = async () => (await realmApi(harness.realm.realmUrl, 'GET', '/api/admin/roles', { token: ownerToken })).map((role) => role.name);
+    const wanted = ['Admin', 'Auditors', 'Moderator', '@everyone'];
+    const deadline = Date.now() + 10_000;
+    let ranked = await rankedNames();
+    while (JSON.stringify(ranked) !== JSON.stringify(wanted) && Date.now() < deadline) {
+      await page.waitForTimeout(100);
+      ranked = await rankedNames();
+    }
+    assert.deepEqual(ranked, wanted);
+    assert.equal(await section.getByRole('alert').count(), 0);
     await shoot(page, 'roles');
   });
 
