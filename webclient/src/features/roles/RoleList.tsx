@@ -59,7 +59,12 @@ export function RoleList({ roles, categories, chosenId, onChoose, onReorder }: R
             <button type="button" className={styles.roleButton} aria-current={chosenId === role.id ? 'true' : undefined} onClick={() => onChoose(role.id)}>
               <span className={styles.swatch} style={{ background: role.color ?? 'transparent' }} aria-hidden="true" />
               <span className={styles.roleName}>{role.name}</span>
-              {category && <span className={styles.chip}>{category}</span>}
+              {category && (
+                <span className={styles.chip}>
+                  <span className="visually-hidden">, </span>
+                  {category}
+                </span>
+              )}
             </button>
             {!fixed && (
               <>

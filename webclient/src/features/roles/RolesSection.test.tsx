@@ -42,7 +42,7 @@ describe('Roles section', () => {
       [`PUT ${REALM}/api/admin/roles/2`]: () => status(403, { error: 'You can only place roles below your highest role' }),
     });
     render(<RolesSection serverUrl={REALM} />);
-    await waitFor(() => expect(listed()).toEqual(['Admin', 'Moderator', 'HelperStaff', '@everyone']));
+    await waitFor(() => expect(listed()).toEqual(['Admin', 'Moderator', 'Helper, Staff', '@everyone']));
 
     // Helper is dragged onto Admin: Helper, Admin, Moderator was asked for.
     const item = (name: string) => screen.getByRole('button', { name: new RegExp(`^${name}`) }).closest('li')!;
@@ -52,7 +52,7 @@ describe('Roles section', () => {
     fireEvent.drop(item('Admin'), { dataTransfer });
     expect(await screen.findByRole('alert')).toHaveTextContent('You can only place roles below your highest role');
     // Helper reached 20 beside Admin before the refusal, and the list says so.
-    await waitFor(() => expect(listed()).toEqual(['Admin', 'HelperStaff', 'Moderator', '@everyone']));
+    await waitFor(() => expect(listed()).toEqual(['Admin', 'Helper, Staff', 'Moderator', '@everyone']));
   });
 
   it('puts back the order from before the move when the realm cannot even be asked again', async () => {
