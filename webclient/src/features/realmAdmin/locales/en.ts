@@ -1,7 +1,12 @@
+import auditLog from '../auditLog/locales/en';
+import expressions from '../expressions/locales/en';
+
 const en = {
   title: 'Realm Settings',
   sectionsLabel: 'Settings sections',
   openSettings: 'Open Realm Settings',
+  auditLog,
+  expressions,
   sections: {
     overview: 'Overview',
     roles: 'Roles',

@@ -1,9 +1,13 @@
+import auditLog from '../auditLog/locales/es';
+import expressions from '../expressions/locales/es';
 import type { RealmAdminTexts } from './en';
 
 const es: RealmAdminTexts = {
   title: 'Ajustes del reino',
   sectionsLabel: 'Secciones de ajustes',
   openSettings: 'Abrir los ajustes del reino',
+  auditLog,
+  expressions,
   sections: {
     overview: 'Resumen',
     roles: 'Roles',

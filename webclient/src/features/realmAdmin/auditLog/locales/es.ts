@@ -1,0 +1,43 @@
+import type { AuditLogTexts } from './en';
+
+const es: AuditLogTexts = {
+  heading: 'Registro de auditoría',
+  entries_one: '{{count}} entrada',
+  entries_other: '{{count}} entradas',
+  filtersLabel: 'Filtros del registro de auditoría',
+  actions: 'Acciones',
+  allActions: 'Todas las acciones',
+  actionCount: '{{count}} acciones',
+  chooseActions: 'Elegir acciones',
+  groups: {
+    member: 'Miembros',
+    message: 'Mensajes',
+    channel: 'Canales y categorías',
+    role: 'Roles',
+    server: 'Servidor',
+    invite: 'Invitaciones',
+    webhook: 'Webhooks',
+    bot: 'Bots',
+    expression: 'Expresiones',
+  },
+  actor: 'Autor',
+  allMembers: 'Todos los miembros',
+  actorId: 'ID del autor',
+  from: 'Desde',
+  to: 'Hasta',
+  refresh: 'Actualizar',
+  clear: 'Borrar filtros',
+  loadMore: 'Cargar más',
+  loading: 'Cargando…',
+  empty: 'Ninguna entrada coincide con estos filtros.',
+  system: 'Sistema',
+  change: 'Cambio',
+  loadFailed: 'No se pudo cargar el registro de auditoría',
+  retention: 'Conservar entradas durante',
+  retentionDays_one: '{{count}} día',
+  retentionDays_other: '{{count}} días',
+  forever: 'Siempre',
+  retentionFailed: 'No se pudo actualizar la conservación',
+};
+
+export default es;
