@@ -159,4 +159,21 @@ describe('realm administration', () => {
     assert.equal((await request(server.realmUrl, 'DELETE', `/api/expressions/${first.body.id}`, { token: admin.token })).status, 200);
     assert.equal((await request(server.realmUrl, 'GET', '/api/expressions', { token: admin.token })).body.length, 0);
   });
+
+  test('expressions: the kind may be named by the path; an unknown kind in the path is refused', async () => {
+    const png = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex');
+    const uploadTo = (path: string, name: string) => {
+      const form = new FormData();
+      form.append('name', name);
+      form.append('file', new Blob([png], { type: 'image/png' }), 'picture.png');
+      return request(server.realmUrl, 'POST', path, { token: admin.token, rawBody: form });
+    };
+    const made = await uploadTo('/api/expressions/anim-emotes', 'party');
+    assert.equal(made.status, 201, JSON.stringify(made.body));
+    assert.equal(made.body.type, 'anim-emotes');
+    assert.equal((await uploadTo('/api/expressions/banners', 'nope')).status, 400);
+    const listed = (await request(server.realmUrl, 'GET', '/api/expressions', { token: admin.token })).body;
+    assert.deepEqual(listed.map((entry: any) => [entry.type, entry.name]), [['anim-emotes', 'party']]);
+    await request(server.realmUrl, 'DELETE', `/api/expressions/${made.body.id}`, { token: admin.token });
+  });
 });

@@ -1,5 +1,5 @@
 import { unlink } from 'node:fs/promises';
-import type { FastifyInstance } from 'fastify';
+import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
 import { z } from 'zod';
 import { nowSeconds } from '../../shared/clock.js';
 import { conflict, forbidden, HttpError, notFound } from '../../shared/http-error.js';
@@ -59,17 +59,19 @@ export function registerExpressionRoutes(app: FastifyInstance, ctx: RealmContext
     return { emotes: rows.filter((row) => row.type.endsWith('emotes')), stickers: rows.filter((row) => row.type.endsWith('stickers')) };
   });
 
-  app.post('/api/expressions', async (request, reply) => {
+  // The kind is named by the path (`/api/expressions/emotes`), or, on the bare path, by a query
+  // parameter or a field before the file; either way it is checked (and the right for it) before a
+  // byte of the file is stored.
+  const createExpression = async (request: FastifyRequest, reply: FastifyReply, typeInPath?: string) => {
     const member = requireMember(ctx, request);
     if (!hasPermission(member.base, 'MANAGE_CUSTOM_EMOTES') && !hasPermission(member.base, 'MANAGE_CUSTOM_STICKERS')) {
       throw forbidden('Missing permission: MANAGE_CUSTOM_EMOTES');
     }
     const query = request.query as Record<string, unknown> | undefined;
-    // The type may come as a query parameter or as a field before the file; either way it is checked
-    // (and the right for it) before a byte of the file is stored.
+    if (typeInPath !== undefined) parseInput(typeSchema, typeInPath, 'type');
     const part = await readFilePart(request, EXPRESSION_MAX_BYTES);
     try {
-      const type = parseInput(typeSchema, fieldText(part.fields, 'type') ?? query?.type ?? 'emotes', 'type');
+      const type = parseInput(typeSchema, typeInPath ?? fieldText(part.fields, 'type') ?? query?.type ?? 'emotes', 'type');
       requireManage(member, type);
       const givenName = fieldText(part.fields, 'name') ?? (typeof query?.name === 'string' ? query.name : undefined);
       const name = parseInput(nameSchema, givenName ?? part.filename.replace(/\.[^.]*$/, '').replace(/[^A-Za-z0-9_]/g, '_'), 'name');
@@ -86,7 +88,9 @@ export function registerExpressionRoutes(app: FastifyInstance, ctx: RealmContext
       part.file.resume();
       throw error;
     }
-  });
+  };
+  app.post('/api/expressions', (request, reply) => createExpression(request, reply));
+  app.post('/api/expressions/:type', (request, reply) => createExpression(request, reply, (request.params as { type: string }).type));
 
   app.delete('/api/expressions/:id', async (request) => {
     const member = requireMember(ctx, request);

@@ -1,6 +1,6 @@
 import { useId, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { uploadRealmExpression } from '../../../api/endpoints/realmExpressions';
+import { uploadExpression } from '../../../api/endpoints/realmFeatures';
 import { errorText } from '../../../api/httpClient';
 import { Button, TextField } from '../../../ui';
 import { EXPRESSION_TYPES, isEmoteType, type ExpressionType } from './expressionTypes';
@@ -8,6 +8,14 @@ import styles from './Expressions.module.css';
 import { failureSummary, NAME_MAX_LENGTH, nameFromFile, planUploads, uploadInTurn } from './uploadPlan';
 
 const ACCEPTED = 'image/png,image/apng,image/gif,image/jpeg,image/webp';
+
+/** The realm reads the fields that come before the file, so the name goes first. */
+function expressionForm(name: string, file: File): FormData {
+  const form = new FormData();
+  if (name !== '') form.append('name', name);
+  form.append('file', file);
+  return form;
+}
 
 /** The upload form: one file with the form's name, or several, each with a name of its own. */
 export function ExpressionUploadForm({ onUploaded }: { onUploaded: () => Promise<void> }) {
@@ -40,7 +48,7 @@ export function ExpressionUploadForm({ onUploaded }: { onUploaded: () => Promise
     setError(null);
     const failures = await uploadInTurn(
       plan.uploads,
-      async (upload) => void (await uploadRealmExpression(type, upload.name, upload.file)),
+      async (upload) => void (await uploadExpression(type, expressionForm(upload.name, upload.file))),
       (thrown) => errorText(thrown, t('realmAdmin.expressions.uploadFailed')),
     );
     await onUploaded();
