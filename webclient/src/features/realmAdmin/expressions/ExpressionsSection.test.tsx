@@ -20,11 +20,11 @@ describe('Expressions section', () => {
     stub = stubHttp({
       [`GET ${REALM}/api/expressions`]: () => stored,
       [`GET ${REALM}/api/expressions/limits`]: () => ({ maxEmotes: 3 }),
-      [`POST ${REALM}/api/expressions`]: ({ body }) => {
+      [`POST ${REALM}/api/expressions/emotes`]: ({ body }) => {
         const form = body as FormData;
         const file = form.get('file') as File;
         if (file.name === 'taken.png') return status(409, { error: 'An expression named taken already exists' });
-        stored = [...stored, { id: stored.length + 1, type: String(form.get('type')), name: String(form.get('name')), file_url: `/uploads/server/${file.name}` }];
+        stored = [...stored, { id: stored.length + 1, type: 'emotes', name: String(form.get('name')), file_url: `/uploads/server/${file.name}` }];
         return stored[stored.length - 1];
       },
     });
@@ -61,7 +61,7 @@ describe('Expressions section', () => {
     fireEvent.change(screen.getByLabelText('Files'), { target: { files } });
     fireEvent.click(screen.getByRole('button', { name: 'Upload' }));
     expect(await screen.findByText(message)).toBeInTheDocument();
-    expect(stub.count(`POST ${REALM}/api/expressions`)).toBe(0);
+    expect(stub.count(`POST ${REALM}/api/expressions/emotes`)).toBe(0);
   });
 
   it('deletes an expression only after the confirmation', async () => {
