@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { inviteRequest } from './inviteChoices';
 import { chooseInviteLink } from './inviteLink';
 
 const REALM = 'https://realm.example.org';
@@ -17,5 +18,17 @@ describe('invite link', () => {
     const link = chooseInviteLink({ code: 'abc', ...addresses }, page, REALM);
     expect(link).toBe(expected);
     expect(link.startsWith('wrenhold:')).toBe(false);
+  });
+});
+
+describe('invite request', () => {
+  it.each([
+    ['', 0, 0, { channelId: null, maxUses: 0, expiresIn: null }],
+    ['12', 5, 7, { channelId: '12', maxUses: 5, expiresIn: 604_800 }],
+    ['', 100, 14, { channelId: null, maxUses: 100, expiresIn: 1_209_600 }],
+    ['3', 1, 30, { channelId: '3', maxUses: 1, expiresIn: 2_592_000 }],
+    ['3', 25, 90, { channelId: '3', maxUses: 25, expiresIn: 7_776_000 }],
+  ])('channel %j, %d uses, %d days', (channel, uses, days, body) => {
+    expect(inviteRequest(channel, uses, days)).toEqual(body);
   });
 });
