@@ -34,6 +34,12 @@ export default function CreateInviteModal({ serverUrl, onCreated, onClose }: Cre
   const [copied, setCopied] = useState(false);
   const linkId = useId();
   const copyTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const linkField = useRef<HTMLInputElement>(null);
+
+  // The form that had the focus is gone once the link shows; the link takes it, ready to copy.
+  useEffect(() => {
+    if (link) linkField.current?.focus();
+  }, [link]);
 
   useEffect(() => () => {
     if (copyTimer.current) clearTimeout(copyTimer.current);
@@ -41,6 +47,7 @@ export default function CreateInviteModal({ serverUrl, onCreated, onClose }: Cre
 
   const create = async (event: React.FormEvent) => {
     event.preventDefault();
+    if (busy) return;
     setBusy(true);
     setError(null);
     try {
@@ -76,7 +83,7 @@ export default function CreateInviteModal({ serverUrl, onCreated, onClose }: Cre
           <p className={styles.created} role="status">{t('invites.create.created')}</p>
           <label htmlFor={linkId} className={styles.label}>{t('invites.create.link')}</label>
           <div className={styles.linkRow}>
-            <input id={linkId} className={styles.link} readOnly value={link} onFocus={(event) => event.currentTarget.select()} />
+            <input ref={linkField} id={linkId} className={styles.link} readOnly value={link} onFocus={(event) => event.currentTarget.select()} />
             <Button onClick={() => void copy()}>{copied ? t('invites.create.copied') : t('invites.create.copy')}</Button>
           </div>
           <p className={styles.note}>{t('invites.create.share')}</p>
@@ -94,7 +101,7 @@ export default function CreateInviteModal({ serverUrl, onCreated, onClose }: Cre
       actions={
         <>
           <Button variant="ghost" onClick={onClose}>{t('invites.create.cancel')}</Button>
-          <Button variant="primary" type="submit" form={`${linkId}-form`} disabled={busy}>{busy ? t('invites.create.creating') : t('invites.create.submit')}</Button>
+          <Button variant="primary" type="submit" form={`${linkId}-form`} aria-disabled={busy}>{busy ? t('invites.create.creating') : t('invites.create.submit')}</Button>
         </>
       }
     >

@@ -26,6 +26,7 @@ export function MemberActionDialog({ action, userId, username, serverUrl, onClos
 
   const submit = async (event: React.FormEvent) => {
     event.preventDefault();
+    if (busy) return;
     setBusy(true);
     setError(null);
     try {
@@ -48,7 +49,7 @@ export function MemberActionDialog({ action, userId, username, serverUrl, onClos
       actions={
         <>
           <Button variant="ghost" onClick={onClose}>{t('moderation.cancel')}</Button>
-          <Button variant="danger" type="submit" form={formId} disabled={busy}>{busy ? t(`moderation.${action}.busy`) : t(`moderation.${action}.action`)}</Button>
+          <Button variant="danger" type="submit" form={formId} aria-disabled={busy}>{busy ? t(`moderation.${action}.busy`) : t(`moderation.${action}.action`)}</Button>
         </>
       }
     >

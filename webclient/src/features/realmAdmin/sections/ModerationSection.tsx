@@ -51,14 +51,16 @@ export function ModerationSection({ serverUrl }: RealmSettingsSectionProps) {
 
   const save = async (event: React.FormEvent) => {
     event.preventDefault();
+    if (saving) return;
     setSaving(true);
     setSaveError(null);
     try {
       const body: Record<string, unknown> = { banned_words: parseBannedWords(state.words), default_slowmode: parseSlowmode(state.slowmode) };
       if (state.timeoutDefaults !== undefined) body.timeout_defaults = state.timeoutDefaults;
       await saveModerationSettings(serverUrl, body);
-      flashSaved(t('realmAdmin.moderation.saved'));
+      // The realm cleans the list (trims, drops repeats): the reload shows what it kept.
       await load();
+      flashSaved(t('realmAdmin.moderation.saved'));
     } catch (thrown) {
       setSaveError(errorText(thrown, t('realmAdmin.moderation.saveFailed')));
     } finally {
@@ -99,7 +101,7 @@ export function ModerationSection({ serverUrl }: RealmSettingsSectionProps) {
       {saveError && <p className={styles.error} role="alert">{saveError}</p>}
       {saved && <p className={styles.success} role="status">{saved}</p>}
       <div className={styles.actions}>
-        <Button type="submit" variant="primary" disabled={saving}>{saving ? t('realmAdmin.moderation.saving') : t('realmAdmin.moderation.save')}</Button>
+        <Button type="submit" variant="primary" aria-disabled={saving}>{saving ? t('realmAdmin.moderation.saving') : t('realmAdmin.moderation.save')}</Button>
       </div>
     </form>
   );

@@ -60,6 +60,7 @@ export function OverviewSection({ serverUrl }: RealmSettingsSectionProps) {
 
   const save = async (event: React.FormEvent) => {
     event.preventDefault();
+    if (saving) return;
     setSaving(true);
     setSaveError(null);
     try {
@@ -114,7 +115,7 @@ export function OverviewSection({ serverUrl }: RealmSettingsSectionProps) {
       {saveError && <p className={styles.error} role="alert">{saveError}</p>}
       {saved && <p className={styles.success} role="status">{saved}</p>}
       <div className={styles.actions}>
-        <Button type="submit" variant="primary" disabled={saving}>{saving ? t('realmAdmin.overview.saving') : t('realmAdmin.overview.save')}</Button>
+        <Button type="submit" variant="primary" aria-disabled={saving}>{saving ? t('realmAdmin.overview.saving') : t('realmAdmin.overview.save')}</Button>
       </div>
       <ServerVersion info={version} />
     </form>
