@@ -57,6 +57,22 @@ async function newCentralAccount(centralUrl, username) {
   return login.token;
 }
 
+/** A 300 by 100 PNG drawn by the page itself, so the crop has something to move. */
+async function widePng(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.createElement('canvas');
+    canvas.width = 300;
+    canvas.height = 100;
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#3a7';
+    context.fillRect(0, 0, 300, 100);
+    context.fillStyle = '#c33';
+    context.fillRect(0, 0, 100, 100);
+    return canvas.toDataURL('image/png').split(',')[1];
+  });
+  return Buffer.from(base64, 'base64');
+}
+
 describe('realm settings', SUITE_OPTIONS, () => {
   let harness;
   let owner;
@@ -144,6 +160,30 @@ describe('realm settings', SUITE_OPTIONS, () => {
     await owner.page.keyboard.press('Escape');
   });
 
+
+  it('a chosen icon goes through the crop dialog and is stored as a 512 by 512 PNG', TEST_OPTIONS, async () => {
+    const dialog = await openSettings(owner.page, 'Overview');
+    await dialog.getByRole('button', { name: 'Upload: Server Icon' }).waitFor();
+    await dialog.locator('input[type="file"][aria-label="Server Icon"]').setInputFiles({ name: 'wide.png', mimeType: 'image/png', buffer: await widePng(owner.page) });
+    const crop = owner.page.getByRole('dialog', { name: 'Crop Server Icon' });
+    await crop.getByText('Drag to position. Use zoom to frame the crop.').waitFor(LIVE);
+    await crop.getByRole('slider', { name: 'Zoom' }).fill('2');
+    const viewport = crop.getByRole('group', { name: /Crop area/ });
+    await viewport.focus();
+    for (let step = 0; step < 40; step += 1) await owner.page.keyboard.press('ArrowLeft');
+    await owner.page.screenshot({ path: artifactPath('realm-settings-crop-1280x800-dark.png') });
+    await crop.getByRole('button', { name: 'Apply Crop' }).click();
+    await dialog.getByRole('img', { name: 'Server Icon' }).waitFor(LIVE);
+
+    const { serverIcon } = await realmApi(harness.realm.realmUrl, 'GET', '/api/server');
+    assert.match(serverIcon, /^\/uploads\//);
+    const png = Buffer.from(await (await fetch(harness.realm.realmUrl + serverIcon, { signal: AbortSignal.timeout(5_000) })).arrayBuffer());
+    assert.equal(png.subarray(1, 4).toString(), 'PNG');
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [512, 512], 'the crop is drawn at the output size');
+    await owner.page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached', ...LIVE });
+  });
+
   it('each section at two window sizes, dark and light, in Spanish (pictures only)', SHOTS_OPTIONS, async () => {
     const { page } = owner;
     await page.evaluate(() => {
@@ -161,6 +201,13 @@ describe('realm settings', SUITE_OPTIONS, () => {
       ['invites', 'Invitaciones'],
       ['theater', 'Cookies de YT del teatro'],
     ];
+    const shootLooks = async (target, name) => {
+      for (const [look, theme] of Object.entries(LOOKS)) {
+        await target.evaluate((value) => document.documentElement.setAttribute('data-theme', value), theme);
+        await target.waitForTimeout(150);
+        await target.screenshot({ path: artifactPath(`${name}-${look}-es.png`) });
+      }
+    };
     for (const size of [{ width: 1280, height: 800 }, { width: 800, height: 600 }]) {
       await page.setViewportSize(size);
       await realmName.click();
@@ -168,13 +215,18 @@ describe('realm settings', SUITE_OPTIONS, () => {
       await dialog.waitFor();
       for (const [id, label] of sections) {
         await dialog.getByRole('navigation').getByRole('button', { name: label, exact: true }).click();
+        await dialog.getByRole('heading', { level: 3, name: label }).waitFor();
         await page.waitForTimeout(400);
-        for (const [look, theme] of Object.entries(LOOKS)) {
-          await page.evaluate((value) => document.documentElement.setAttribute('data-theme', value), theme);
-          await page.waitForTimeout(150);
-          await page.screenshot({ path: artifactPath(`realm-settings-${id}-${size.width}x${size.height}-${look}-es.png`) });
+        await shootLooks(page, `realm-settings-${id}-${size.width}x${size.height}`);
+        if (id === 'overview') {
+          await dialog.locator('section').last().evaluate((element) => element.scrollTo(0, element.scrollHeight));
+          await shootLooks(page, `realm-settings-overview-end-${size.width}x${size.height}`);
         }
       }
+      await dialog.getByRole('navigation').getByRole('button', { name: 'Invitaciones', exact: true }).click();
+      await dialog.getByRole('button', { name: 'Crear enlace de invitación' }).click();
+      await shootLooks(page, `realm-settings-create-invite-${size.width}x${size.height}`);
+      await page.getByRole('dialog', { name: 'Crear enlace de invitación' }).getByRole('button', { name: 'Cancelar' }).click();
       await page.keyboard.press('Escape');
       await dialog.waitFor({ state: 'detached' });
     }

@@ -1,3 +1,4 @@
+import { Check } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { iconUrl } from '../../../session/servers/serverEntry';
 import { Button } from '../../../ui';
@@ -58,7 +59,7 @@ export function MemberRow({ serverUrl, member, roles, busy, onToggleRole, onKick
             title={role.isDefault ? t('realmAdmin.members.defaultRole', { name: role.name }) : undefined}
             onClick={() => onToggleRole(role.id)}
           >
-            <span className={styles.swatch} style={{ background: role.color ?? 'var(--color-text-muted)' }} aria-hidden="true" />
+            {member.roleIds.includes(role.id) || role.isDefault ? <Check size={12} aria-hidden="true" /> : <span className={styles.swatch} style={{ background: role.color ?? 'var(--color-text-muted)' }} aria-hidden="true" />}
             {role.name}
           </button>
         ))}
