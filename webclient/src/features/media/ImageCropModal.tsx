@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button, Dialog } from '../../ui';
 import type { ModalControls } from '../featureArea';
@@ -33,8 +33,6 @@ export default function ImageCropModal({ file, title, aspect, outputWidth, outpu
   const [busy, setBusy] = useState(false);
   const [failed, setFailed] = useState(false);
   const drag = useRef<{ pointer: number; x: number; y: number; from: Offset } | null>(null);
-
-  useEffect(() => () => URL.revokeObjectURL(source), [source]);
 
   const scale = natural ? coverScale(natural, viewport, zoom) : 1;
   const place = (next: Offset, atScale = scale) => natural && setOffset(clampOffset(next, natural, viewport, atScale));
@@ -111,8 +109,16 @@ export default function ImageCropModal({ file, title, aspect, outputWidth, outpu
             alt=""
             draggable={false}
             style={{ width: shownWidth, height: shownHeight, transform: `translate(calc(-50% + ${offset.x}px), calc(-50% + ${offset.y}px))` }}
-            onLoad={(event) => setNatural({ width: event.currentTarget.naturalWidth || 1, height: event.currentTarget.naturalHeight || 1 })}
-            onError={() => setFailed(true)}
+            // Once decoded the picture no longer needs its address (an unmount-time release would
+            // also fire on the development double mount and leave the image without one).
+            onLoad={(event) => {
+              setNatural({ width: event.currentTarget.naturalWidth || 1, height: event.currentTarget.naturalHeight || 1 });
+              URL.revokeObjectURL(source);
+            }}
+            onError={() => {
+              setFailed(true);
+              URL.revokeObjectURL(source);
+            }}
           />
           <span className={round ? styles.roundMask : styles.rectMask} aria-hidden="true" />
         </div>
