@@ -21,6 +21,7 @@ const PASSWORD = 'secret-pass';
 const MEMBER = 'filter_member';
 const NEW_NAME = 'Lantern Harbour';
 const BANNED = 'pineapple';
+const TINY_GIF = Buffer.from('R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==', 'base64');
 const LOOKS = { dark: 'dark-wren', light: 'angel-wren' };
 
 const channels = (page) => page.getByRole('navigation', { name: 'Channels' });
@@ -161,7 +162,7 @@ describe('realm settings', SUITE_OPTIONS, () => {
   });
 
 
-  it('a chosen icon goes through the crop dialog and is stored as a 512 by 512 PNG', TEST_OPTIONS, async () => {
+  it('a chosen icon goes through the crop dialog and is stored as a 512 by 512 PNG; a GIF banner goes up unchanged', TEST_OPTIONS, async () => {
     const dialog = await openSettings(owner.page, 'Overview');
     await dialog.getByRole('button', { name: 'Upload: Server Icon' }).waitFor();
     await dialog.locator('input[type="file"][aria-label="Server Icon"]').setInputFiles({ name: 'wide.png', mimeType: 'image/png', buffer: await widePng(owner.page) });
@@ -180,6 +181,15 @@ describe('realm settings', SUITE_OPTIONS, () => {
     const png = Buffer.from(await (await fetch(harness.realm.realmUrl + serverIcon, { signal: AbortSignal.timeout(5_000) })).arrayBuffer());
     assert.equal(png.subarray(1, 4).toString(), 'PNG');
     assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [512, 512], 'the crop is drawn at the output size');
+
+    // An animated picture would lose its frames on a canvas: it goes up as it was chosen.
+    await dialog.locator('input[type="file"][aria-label="Server Banner"]').setInputFiles({ name: 'moving.gif', mimeType: 'image/gif', buffer: TINY_GIF });
+    const bannerCrop = owner.page.getByRole('dialog', { name: 'Crop Server Banner' });
+    await bannerCrop.getByRole('button', { name: 'Apply Crop' }).click();
+    await dialog.getByRole('img', { name: 'Server Banner' }).waitFor(LIVE);
+    const { serverBanner } = await realmApi(harness.realm.realmUrl, 'GET', '/api/server');
+    const gif = Buffer.from(await (await fetch(harness.realm.realmUrl + serverBanner, { signal: AbortSignal.timeout(5_000) })).arrayBuffer());
+    assert.deepEqual(gif, TINY_GIF);
     await owner.page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached', ...LIVE });
   });
