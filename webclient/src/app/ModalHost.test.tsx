@@ -13,8 +13,9 @@ describe('ModalHost', () => {
     render(<ModalHost />);
     act(() => useUIStore.getState().openModal('KickMemberDialog', { userId: 'u1', username: 'wren' }));
     expect(useUIStore.getState().activeModal).toEqual({ id: 'KickMemberDialog', props: { userId: 'u1', username: 'wren' } });
-    const dialog = await screen.findByRole('dialog', { name: 'KickMemberDialog' });
-    fireEvent.click(screen.getByRole('button', { name: 'Close' }));
+    const dialog = await screen.findByRole('alertdialog', { name: 'Kick Member' });
+    expect(dialog).toHaveTextContent('Kick wren from this server?');
+    fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
     expect(dialog).not.toBeInTheDocument();
     expect(useUIStore.getState().activeModal).toBeNull();
   });

@@ -11,3 +11,5 @@ export const invitesArea = defineFeatureArea({
     CreateInviteModal: lazy(() => import('./CreateInviteModal')),
   },
 });
+
+export { chooseInviteLink, type InviteAddresses } from './inviteLink';

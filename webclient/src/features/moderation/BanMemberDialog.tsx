@@ -1,6 +1,6 @@
-import { PlaceholderModal } from '../../ui/PlaceholderModal';
 import type { ModalControls } from '../featureArea';
+import { MemberActionDialog, type MemberActionProps } from './MemberActionDialog';
 
-export default function BanMemberDialog({ onClose }: ModalControls & { userId: string; username: string }) {
-  return <PlaceholderModal name="BanMemberDialog" onClose={onClose} />;
+export default function BanMemberDialog(props: MemberActionProps & ModalControls) {
+  return <MemberActionDialog action="ban" {...props} />;
 }

@@ -1,6 +1,6 @@
-import { PlaceholderModal } from '../../ui/PlaceholderModal';
 import type { ModalControls } from '../featureArea';
+import { MemberActionDialog, type MemberActionProps } from './MemberActionDialog';
 
-export default function KickMemberDialog({ onClose }: ModalControls & { userId: string; username: string }) {
-  return <PlaceholderModal name="KickMemberDialog" onClose={onClose} />;
+export default function KickMemberDialog(props: MemberActionProps & ModalControls) {
+  return <MemberActionDialog action="kick" {...props} />;
 }

@@ -11,7 +11,7 @@ import { loadRealmLists } from '../realmContent';
 import { persistSession } from '../sessionRecord';
 import { realmFields } from '../sessionUser';
 import { exchangeCentralToken } from '../servers/joinRealm';
-import { iconUrl } from '../servers/serverEntry';
+import { applyServerInfo } from '../servers/applyServerInfo';
 import { persistServers } from '../servers/serverListSync';
 import { snapshotWithMessage } from './backgroundSnapshot';
 import { publishLiveEvent } from './liveEvents';
@@ -144,18 +144,7 @@ export function createRealtimeHost(actions: SessionActions, log: Log): RealtimeH
       if (shownRealmUrl() === serverUrl) void loadRealmLists(serverUrl, true).catch((error: unknown) => log('channel list refresh failed', error));
     },
     onServerInfo(serverUrl, info) {
-      const entry = findServer(serverUrl);
-      if (entry) {
-        const merged = { ...(entry.info ?? {}), ...info };
-        useServerStore.getState().updateServer(serverUrl, {
-          info: merged,
-          name: typeof info.name === 'string' && info.name ? info.name : entry.name,
-          icon: 'serverIcon' in info ? iconUrl(serverUrl, info.serverIcon) : entry.icon,
-        });
-        persistServers();
-      }
-      const auth = useAuthStore.getState();
-      if (shownRealmUrl() === serverUrl) auth.patch({ serverInfo: { ...(auth.serverInfo ?? {}), ...info } });
+      applyServerInfo(serverUrl, info, shownRealmUrl());
     },
     markChannelRead(serverUrl, channelId, lastReadAt) {
       // The same save as opening the channel: the realm's prefs, and the central read stream for a central account.

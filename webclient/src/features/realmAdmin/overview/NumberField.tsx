@@ -1,0 +1,25 @@
+import { useId } from 'react';
+import styles from '../sections.module.css';
+
+/** A labelled whole-number entry; the text is kept as typed, the defaults apply on save. */
+export function NumberField({ label, hint, value, min, max, onChange }: { label: string; hint: string; value: string; min: number; max: number | null; onChange: (value: string) => void }) {
+  const id = useId();
+  return (
+    <div className={styles.field}>
+      <label htmlFor={id} className={styles.label}>{label}</label>
+      <input
+        id={id}
+        className={styles.input}
+        type="number"
+        inputMode="numeric"
+        min={min}
+        max={max ?? undefined}
+        step={1}
+        value={value}
+        aria-describedby={`${id}-hint`}
+        onChange={(event) => onChange(event.target.value)}
+      />
+      <p id={`${id}-hint`} className={styles.hint}>{hint}</p>
+    </div>
+  );
+}
