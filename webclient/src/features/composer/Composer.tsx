@@ -1,6 +1,6 @@
-import { Paperclip, SendHorizontal } from 'lucide-react';
+import { Paperclip, SendHorizontal, Smile } from 'lucide-react';
 import { normaliseEmoteCodes } from '../markup';
-import { useEffect, useId, useMemo, useRef, useState, type ClipboardEvent, type DragEvent, type KeyboardEvent } from 'react';
+import { Suspense, useEffect, useId, useMemo, useRef, useState, type ClipboardEvent, type DragEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { emitTyping, createTypingNotifier } from '../../realtime';
 import { useAuthStore } from '../../stores/authStore';
@@ -8,6 +8,7 @@ import { useChannelStore } from '../../stores/channelStore';
 import { useMemberStore } from '../../stores/memberStore';
 import { findServer } from '../../stores/serverStore';
 import { IconButton } from '../../ui';
+import { EmotePicker, usePickerKeybind, type PickerTab } from '../emotePicker';
 import { hasChannelPermission, PERMISSIONS } from '../permissions';
 import { loadBotCommands, useBotCommandStore, type EphemeralReply } from './botCommandStore';
 import { CommandConsentDialog } from './CommandConsentDialog';
@@ -64,6 +65,7 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
   const key = composerKey(channelId, threadId);
   const listId = useId();
   const field = useRef<HTMLTextAreaElement>(null);
+  const root = useRef<HTMLDivElement>(null);
   const user = useAuthStore((state) => state.user);
   const serverInfo = useAuthStore((state) => state.serverInfo);
   const channel = useChannelStore((state) => state.channels.find((candidate) => candidate.id === String(channelId)) ?? null);
@@ -80,6 +82,7 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
   const [caret, setCaret] = useState(0);
   const [highlight, setHighlight] = useState(0);
   const [closedFor, setClosedFor] = useState<string | null>(null);
+  const [picker, setPicker] = useState<PickerTab | null>(null);
   const typing = useMemo(() => createTypingNotifier((on) => void emitTyping(channelId, on, serverUrl)), [channelId, serverUrl]);
 
   const placeCaret = usePendingCaret(field);
@@ -95,6 +98,8 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
   const canSend = can(sendBit);
   const canAttach = canSend && can(PERMISSIONS.ATTACH_FILES);
   const canRecord = canAttach && can(PERMISSIONS.SEND_VOICE_MESSAGES);
+  // The picker offers what the send-time normalisation keeps, from the same rights.
+  const externalRights = { emotes: can(PERMISSIONS.USE_EXTERNAL_EMOTES), stickers: can(PERMISSIONS.USE_EXTERNAL_STICKERS) };
   const slowLeft = useSlowModeLeft(Number(channel?.slowmode ?? 0), can(PERMISSIONS.BYPASS_SLOWMODE), String(channelId));
 
   const mentionAlias = (findServer(serverUrl)?.info?.mentionAlias ?? serverInfo?.mentionAlias) as string | undefined;
@@ -127,6 +132,21 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
     placeCaret(applied.caret);
   };
 
+  const closePicker = () => {
+    setPicker(null);
+    field.current?.focus();
+  };
+  const togglePicker = (tab: PickerTab) => (picker === tab ? closePicker() : setPicker(tab));
+  usePickerKeybind(root, threadId == null, togglePicker);
+  const insertAtCaret = (inserted: string) => {
+    const start = field.current?.selectionStart ?? text.length;
+    const end = field.current?.selectionEnd ?? start;
+    const next = text.slice(0, start) + inserted + text.slice(end);
+    setText(next, start + inserted.length);
+    placeCaret(start + inserted.length);
+    closePicker();
+  };
+
   const readyUploads = uploads.filter((upload) => upload.status === 'ready');
   const finishSend = (ok: boolean) => {
     if (!ok) return;
@@ -148,8 +168,8 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
       normalizeEmotes: (typed) =>
         normaliseEmoteCodes(typed, {
           realmOrigin: serverUrl,
-          canUseExternalEmotes: can(PERMISSIONS.USE_EXTERNAL_EMOTES),
-          canUseExternalStickers: can(PERMISSIONS.USE_EXTERNAL_STICKERS),
+          canUseExternalEmotes: externalRights.emotes,
+          canUseExternalStickers: externalRights.stickers,
         }),
     });
     switch (plan.kind) {
@@ -232,13 +252,26 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
   }
 
   return (
-    <div className={styles.composer} onDragOver={(event) => canAttach && event.preventDefault()} onDrop={onDrop}>
+    <div ref={root} data-composer="" className={styles.composer} onDragOver={(event) => canAttach && event.preventDefault()} onDrop={onDrop}>
       <EphemeralReplies replies={replies} onDismiss={(id) => useBotCommandStore.getState().dismissEphemeral(String(channelId), id)} />
       {replyTarget && <ReplyBar target={replyTarget} onCancel={() => useReplyTarget.getState().setReplyTarget(key, null)} />}
       <UploadList uploads={uploads} onRemove={remove} />
+      {picker && (
+        <Suspense fallback={null}>
+          <EmotePicker realmUrl={serverUrl} rights={externalRights} tab={picker} onTabChange={setPicker} onInsert={insertAtCaret} onClose={closePicker} />
+        </Suspense>
+      )}
       {suggestions && <SuggestionPopup id={listId} list={suggestions} highlighted={active} onChoose={choose} />}
       <div className={styles.row}>
         {canAttach && <AttachButton label={t('composer.attach')} onFiles={addFiles} />}
+        <IconButton
+          label={t('emotePicker.open')}
+          icon={<Smile size={18} />}
+          aria-expanded={picker !== null}
+          aria-haspopup="dialog"
+          data-picker-toggle=""
+          onClick={() => togglePicker('emojis')}
+        />
         <textarea
           ref={field}
           className={styles.field}
