@@ -1,6 +1,6 @@
-import { Paperclip, SendHorizontal, Smile } from 'lucide-react';
+import { Paperclip, SendHorizontal } from 'lucide-react';
 import { normaliseEmoteCodes } from '../markup';
-import { Suspense, useEffect, useId, useMemo, useRef, useState, type ClipboardEvent, type DragEvent, type KeyboardEvent } from 'react';
+import { useEffect, useId, useMemo, useRef, useState, type ClipboardEvent, type DragEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { emitTyping, createTypingNotifier } from '../../realtime';
 import { useAuthStore } from '../../stores/authStore';
@@ -8,7 +8,7 @@ import { useChannelStore } from '../../stores/channelStore';
 import { useMemberStore } from '../../stores/memberStore';
 import { findServer } from '../../stores/serverStore';
 import { IconButton } from '../../ui';
-import { EmotePicker, usePickerKeybind, type PickerTab } from '../emotePicker';
+import { useComposerPicker } from '../emotePicker';
 import { hasChannelPermission, PERMISSIONS } from '../permissions';
 import { loadBotCommands, useBotCommandStore, type EphemeralReply } from './botCommandStore';
 import { CommandConsentDialog } from './CommandConsentDialog';
@@ -82,7 +82,6 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
   const [caret, setCaret] = useState(0);
   const [highlight, setHighlight] = useState(0);
   const [closedFor, setClosedFor] = useState<string | null>(null);
-  const [picker, setPicker] = useState<PickerTab | null>(null);
   const typing = useMemo(() => createTypingNotifier((on) => void emitTyping(channelId, on, serverUrl)), [channelId, serverUrl]);
 
   const placeCaret = usePendingCaret(field);
@@ -132,20 +131,13 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
     placeCaret(applied.caret);
   };
 
-  const closePicker = () => {
-    setPicker(null);
-    field.current?.focus();
-  };
-  const togglePicker = (tab: PickerTab) => (picker === tab ? closePicker() : setPicker(tab));
-  usePickerKeybind(root, threadId == null, togglePicker);
   const insertAtCaret = (inserted: string) => {
     const start = field.current?.selectionStart ?? text.length;
-    const end = field.current?.selectionEnd ?? start;
-    const next = text.slice(0, start) + inserted + text.slice(end);
+    const next = text.slice(0, start) + inserted + text.slice(field.current?.selectionEnd ?? start);
     setText(next, start + inserted.length);
     placeCaret(start + inserted.length);
-    closePicker();
   };
+  const picker = useComposerPicker({ root, field, isChannelComposer: threadId == null, realmUrl: serverUrl, rights: externalRights, insert: insertAtCaret });
 
   const readyUploads = uploads.filter((upload) => upload.status === 'ready');
   const finishSend = (ok: boolean) => {
@@ -256,22 +248,11 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
       <EphemeralReplies replies={replies} onDismiss={(id) => useBotCommandStore.getState().dismissEphemeral(String(channelId), id)} />
       {replyTarget && <ReplyBar target={replyTarget} onCancel={() => useReplyTarget.getState().setReplyTarget(key, null)} />}
       <UploadList uploads={uploads} onRemove={remove} />
-      {picker && (
-        <Suspense fallback={null}>
-          <EmotePicker realmUrl={serverUrl} rights={externalRights} tab={picker} onTabChange={setPicker} onInsert={insertAtCaret} onClose={closePicker} />
-        </Suspense>
-      )}
+      {picker.picker}
       {suggestions && <SuggestionPopup id={listId} list={suggestions} highlighted={active} onChoose={choose} />}
       <div className={styles.row}>
         {canAttach && <AttachButton label={t('composer.attach')} onFiles={addFiles} />}
-        <IconButton
-          label={t('emotePicker.open')}
-          icon={<Smile size={18} />}
-          aria-expanded={picker !== null}
-          aria-haspopup="dialog"
-          data-picker-toggle=""
-          onClick={() => togglePicker('emojis')}
-        />
+        {picker.button}
         <textarea
           ref={field}
           className={styles.field}
