@@ -8,6 +8,7 @@ import { deflateSync } from 'node:zlib';
 import { artifactPath, HOOK_OPTIONS, TEST_OPTIONS } from './harness.mjs';
 import { openSignInHarness } from './signinHarness.mjs';
 import { connectMember, MEMBER_DEADLINE_MS, nextEvent, realmApi } from './realmMember.mjs';
+import { awayFromStepEdge, totpCode } from './realmServer.mjs';
 
 // A 48x48 PNG of a lamp-coloured disc on violet, so the emote shows in the screens.
 function emotePng() {
@@ -175,6 +176,51 @@ describe('emote picker', () => {
     assert.equal(await field().inputValue(), '😀');
     await field().fill('');
     assert.deepEqual(owner.errors, []);
+  });
+
+  it('a central account uploads a personal emote, picks it on the realm, and the other member sees it drawn', { timeout: 90_000 }, async () => {
+    const centralUrl = harness.realm.centralUrl;
+    const username = 'picker_central';
+    const start = await realmApi(centralUrl, 'POST', '/api/register/start', { body: { username, captchaToken: null } });
+    await awayFromStepEdge();
+    // Registration takes the previous step's code, sign-in the current one: each code works once.
+    await realmApi(centralUrl, 'POST', '/api/register/confirm', { body: { pendingId: start.pendingId, totpCode: await totpCode(start.manualCode, Date.now() - 30_000) } });
+    const { page, errors } = await harness.newPage();
+    await page.goto(harness.site.url('/'));
+    await page.getByRole('button', { name: 'Sign in' }).click();
+    await page.getByLabel('Username').fill(username);
+    await page.getByLabel('Authenticator code').fill(await totpCode(start.manualCode));
+    await page.getByRole('button', { name: 'Log In', exact: true }).click();
+    await page.getByRole('heading', { name: `Welcome back, ${username}` }).waitFor();
+    const userId = await page.evaluate(() => JSON.parse(localStorage.getItem('wrenhold_session')).user.id);
+
+    await page.getByRole('button', { name: 'User settings' }).first().click();
+    await page.getByText('Animated / Emotes 0/10').waitFor();
+    await page.getByTestId('upload-emotes').setInputFiles({ name: 'Halo Ring!.png', mimeType: 'image/png', buffer: PNG });
+    await page.getByRole('textbox', { name: 'Name of haloring' }).waitFor();
+    await page.getByRole('textbox', { name: 'Name of haloring' }).scrollIntoViewIfNeeded();
+    await shoot(page, 'emote-settings-central');
+    await page.getByRole('button', { name: 'Close' }).last().click();
+
+    await page.goto(harness.site.url('/invite/demo-realm'));
+    await page.getByRole('button', { name: 'Accept invite' }).click();
+    await page.getByRole('navigation', { name: 'Channels' }).getByRole('button', { name: 'general' }).click();
+    const received = nextEvent(memberSocket, 'message:new', (message) => message.content.startsWith('halo '), 'the message with the personal emote');
+    await page.getByRole('textbox', { name: 'Message #general' }).fill('halo ');
+    await page.getByRole('button', { name: 'Emoji picker' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Emojis and stickers' });
+    await dialog.getByRole('button', { name: 'Personal Emojis' }).click();
+    await dialog.getByRole('button', { name: 'haloring' }).click();
+    const code = `:haloring:${userId}:`;
+    assert.equal(await page.getByRole('textbox', { name: 'Message #general' }).inputValue(), `halo ${code}`);
+    await page.getByRole('textbox', { name: 'Message #general' }).press('Enter');
+    assert.equal((await received).content, `halo ${code}`);
+
+    const image = drawnFor(member.page, 'halo').locator('img[title="haloring"]');
+    await image.waitFor();
+    assert.match(await image.getAttribute('src'), new RegExp(`^${centralUrl}/uploads/personal-expressions/`));
+    assert.ok(await image.evaluate((element) => element.complete && element.naturalWidth > 0), 'the personal emote loaded');
+    assert.deepEqual(errors, []);
   });
 
   it('looks right open, in both themes and sizes, in English and Spanish; so does the Emotes settings page', TEST_OPTIONS, async () => {
