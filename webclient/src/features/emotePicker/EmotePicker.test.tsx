@@ -60,6 +60,16 @@ describe('EmotePicker', () => {
     await waitFor(() => expect(http.count(`GET ${AUTH_BASE}/api/profile/personal-expressions/manifest`)).toBe(1));
   });
 
+  it.each([
+    ['a path on the central service', '/avatars/me.png', `${AUTH_BASE}/avatars/me.png`],
+    ['an address elsewhere', 'https://cdn.test/me.png', 'https://cdn.test/me.png'],
+    ['a script address', 'javascript:alert(1)', null],
+  ])('draws the user’s avatar on personal emoji from %s', (_case, avatar, src) => {
+    useAuthStore.getState().updateUser({ avatar });
+    renderPicker();
+    expect(source('Personal Emojis').querySelector('img')?.getAttribute('src') ?? null).toBe(src);
+  });
+
   it('inserts another realm’s emote in the origin form and a personal one with the central id', async () => {
     const { onInsert } = renderPicker();
     fireEvent.click(source('Other Realm'));

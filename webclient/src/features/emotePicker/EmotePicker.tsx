@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
+import { AUTH_BASE } from '../../config/authBase';
 import { useAuthStore } from '../../stores/authStore';
 import { useServerStore } from '../../stores/serverStore';
 import { classNames } from '../../ui/classNames';
@@ -26,6 +27,16 @@ export interface EmotePickerProps {
 
 const TABS: PickerTab[] = ['emojis', 'stickers'];
 
+/** A central avatar may be a path on the central service; only http(s) addresses are drawn. */
+function centralAddress(value: string): string | null {
+  try {
+    const url = new URL(value, `${AUTH_BASE}/`);
+    return value && (url.protocol === 'http:' || url.protocol === 'https:') ? url.href : null;
+  } catch {
+    return null;
+  }
+}
+
 function useSources(realmUrl: string | null): PickerSource[] {
   const { t } = useTranslation();
   const user = useAuthStore((state) => state.user);
@@ -41,7 +52,7 @@ function useSources(realmUrl: string | null): PickerSource[] {
         : localUrl
           ? [{ url: localUrl, name: typeof localInfo?.name === 'string' ? localInfo.name : null, icon: null, token: localToken, info: localInfo }]
           : [];
-    const avatar = typeof user?.avatar === 'string' && user.avatar ? user.avatar : null;
+    const avatar = typeof user?.avatar === 'string' ? centralAddress(user.avatar) : null;
     return buildSources({ accountType, avatar, realms, currentUrl: realmUrl, texts: { defaultEmojis: t('emotePicker.defaultEmojis'), personalEmojis: t('emotePicker.personalEmojis') } });
   }, [user, servers, localUrl, localInfo, localToken, realmUrl, t]);
 }
