@@ -4,6 +4,7 @@ import es from './locales/es';
 
 export type { PickerTab, ExternalRights } from './model/sources';
 export { useComposerPicker } from './ComposerPicker';
+export { loadedRealmNames } from './manifestStore';
 
 export const emotePickerArea = defineFeatureArea({
   id: 'emotePicker',

@@ -4,7 +4,9 @@ import { realmExpressionManifest } from '../../api/endpoints/emotePicker';
 import { myPersonalExpressionsManifest } from '../../api/endpoints/personalExpressions';
 import { errorText } from '../../api/httpClient';
 import { defineStore } from '../../stores/defineStore';
-import type { PickerSource } from './model/sources';
+import { manifestItems } from './model/expressions';
+import { PERSONAL_SOURCE, type PickerSource } from './model/sources';
+import { httpOrigin, type LoadedRealmNames } from '../markup';
 
 export interface ManifestState {
   loading: boolean;
@@ -28,7 +30,7 @@ export const usePickerManifests = defineStore(
     setState: (url: string, state: ManifestState) =>
       set((current) => ({
         bySource: { ...current.bySource, [url]: state },
-        loadOrder: state.data && !current.loadOrder.includes(url) ? [...current.loadOrder, url] : current.loadOrder,
+        loadOrder: state.data && url !== PERSONAL_SOURCE && !current.loadOrder.includes(url) ? [...current.loadOrder, url] : current.loadOrder,
       })),
     forget: (url: string) =>
       set((current) => {
@@ -59,4 +61,19 @@ export async function loadManifest(source: PickerSource, again = false): Promise
 export function retryManifest(source: PickerSource): Promise<void> {
   usePickerManifests.getState().forget(source.url);
   return loadManifest(source);
+}
+
+/**
+ * The realms whose manifests the picker has loaded, first loaded first, with their names: a
+ * direct or group message rewrites a bare code to the origin form of the first realm that has it.
+ */
+export function loadedRealmNames(): LoadedRealmNames[] {
+  const { bySource, loadOrder } = usePickerManifests.getState();
+  return loadOrder.flatMap((url) => {
+    const data = bySource[url]?.data;
+    const origin = httpOrigin(url);
+    if (!data || !origin) return [];
+    const names = (tab: 'emojis' | 'stickers') => new Set(manifestItems(data, origin, tab).map((item) => item.name));
+    return [{ origin, emotes: names('emojis'), stickers: names('stickers') }];
+  });
 }
