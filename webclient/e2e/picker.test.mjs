@@ -171,6 +171,8 @@ describe('emote picker', () => {
     await field().fill('');
     await page.getByRole('button', { name: 'Emoji picker' }).click();
     await picker().getByRole('button', { name: 'Default Emojis' }).click();
+    await picker().getByRole('button', { name: 'grinning face', exact: true }).waitFor();
+    await shoot(page, 'standard-emoji');
     await picker().getByRole('searchbox').fill('grinning face');
     await picker().getByRole('button', { name: 'grinning face', exact: true }).click();
     assert.equal(await field().inputValue(), '😀');
