@@ -1,3 +1,4 @@
+import multipart from '@fastify/multipart';
 import type { FastifyInstance } from 'fastify';
 import { Server as SocketServer } from 'socket.io';
 import { isAllowedOrigin } from '../shared/cors.js';
@@ -7,6 +8,7 @@ import { registerDeviceRoutes } from './routes/devices.js';
 import { registerCentralInviteRoutes } from './routes/invites.js';
 import { registerCentralNotificationRoutes } from './routes/notifications.js';
 import { registerPasskeyRoutes } from './routes/passkeys.js';
+import { PERSONAL_EXPRESSION_MAX_BYTES, registerPersonalExpressionRoutes } from './routes/personal-expressions.js';
 import { registerCentralProfileRoutes } from './routes/profile.js';
 import { registerServerListRoutes } from './routes/servers.js';
 import { registerSessionRoutes } from './routes/session.js';
@@ -14,11 +16,13 @@ import { registerUnservedCentralRoutes } from './routes/unserved.js';
 
 export async function buildCentralApp(ctx: CentralContext, allowedOrigins: () => string[]): Promise<{ app: FastifyInstance; io: SocketServer }> {
   const app = await createHttpApp({ logger: ctx.logger, allowedOrigins });
+  await app.register(multipart, { limits: { fileSize: PERSONAL_EXPRESSION_MAX_BYTES, files: 1, fields: 5 } });
   registerSessionRoutes(app, ctx);
   registerServerListRoutes(app, ctx);
   registerDeviceRoutes(app, ctx);
   registerPasskeyRoutes(app, ctx, allowedOrigins);
   registerCentralProfileRoutes(app, ctx);
+  registerPersonalExpressionRoutes(app, ctx);
   registerCentralInviteRoutes(app, ctx);
   registerCentralNotificationRoutes(app, ctx);
   registerUnservedCentralRoutes(app, ctx);

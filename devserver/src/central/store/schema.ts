@@ -76,4 +76,25 @@ export const centralMigrations: Migration[] = [
       CREATE INDEX passkeys_by_account ON passkeys (account_id);
     `);
   },
+  (db) => {
+    // Personal emote codes carry the account id, and a code's id is at least three characters:
+    // new accounts are numbered from 1000.
+    db.exec(`
+      CREATE TABLE personal_expressions (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        kind TEXT NOT NULL CHECK (kind IN ('emote', 'sticker')),
+        animated INTEGER NOT NULL,
+        name TEXT NOT NULL,
+        stored_name TEXT NOT NULL UNIQUE,
+        mime TEXT NOT NULL,
+        data BLOB NOT NULL,
+        created_at INTEGER NOT NULL,
+        UNIQUE (account_id, kind, name)
+      );
+      CREATE INDEX personal_expressions_by_account ON personal_expressions (account_id);
+      INSERT INTO sqlite_sequence (name, seq) SELECT 'accounts', 999 WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'accounts');
+      UPDATE sqlite_sequence SET seq = 999 WHERE name = 'accounts' AND seq < 999;
+    `);
+  },
 ];

@@ -53,8 +53,9 @@ export function registerExpressionRoutes(app: FastifyInstance, ctx: RealmContext
     return limits(ctx);
   });
 
-  app.get('/api/expressions/manifest', async (request) => {
-    requireMember(ctx, request);
+  // Clients draw this realm's emote codes wherever they are shown, on other realms too, and ask
+  // for the manifest without credentials; it names only what the public upload files show anyway.
+  app.get('/api/expressions/manifest', async () => {
     const rows = listExpressions(ctx.db).map((row) => ({ ...view(ctx, row), animated: row.type.startsWith('anim-') }));
     return { emotes: rows.filter((row) => row.type.endsWith('emotes')), stickers: rows.filter((row) => row.type.endsWith('stickers')) };
   });

@@ -8,6 +8,7 @@ import { useChannelStore } from '../../stores/channelStore';
 import { useMemberStore } from '../../stores/memberStore';
 import { findServer } from '../../stores/serverStore';
 import { IconButton } from '../../ui';
+import { useComposerPicker } from '../emotePicker';
 import { hasChannelPermission, PERMISSIONS } from '../permissions';
 import { loadBotCommands, useBotCommandStore, type EphemeralReply } from './botCommandStore';
 import { CommandConsentDialog } from './CommandConsentDialog';
@@ -64,6 +65,7 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
   const key = composerKey(channelId, threadId);
   const listId = useId();
   const field = useRef<HTMLTextAreaElement>(null);
+  const root = useRef<HTMLDivElement>(null);
   const user = useAuthStore((state) => state.user);
   const serverInfo = useAuthStore((state) => state.serverInfo);
   const channel = useChannelStore((state) => state.channels.find((candidate) => candidate.id === String(channelId)) ?? null);
@@ -95,6 +97,8 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
   const canSend = can(sendBit);
   const canAttach = canSend && can(PERMISSIONS.ATTACH_FILES);
   const canRecord = canAttach && can(PERMISSIONS.SEND_VOICE_MESSAGES);
+  // The picker offers what the send-time normalisation keeps, from the same rights.
+  const externalRights = { emotes: can(PERMISSIONS.USE_EXTERNAL_EMOTES), stickers: can(PERMISSIONS.USE_EXTERNAL_STICKERS) };
   const slowLeft = useSlowModeLeft(Number(channel?.slowmode ?? 0), can(PERMISSIONS.BYPASS_SLOWMODE), String(channelId));
 
   const mentionAlias = (findServer(serverUrl)?.info?.mentionAlias ?? serverInfo?.mentionAlias) as string | undefined;
@@ -127,6 +131,14 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
     placeCaret(applied.caret);
   };
 
+  const insertAtCaret = (inserted: string) => {
+    const start = field.current?.selectionStart ?? text.length;
+    const next = text.slice(0, start) + inserted + text.slice(field.current?.selectionEnd ?? start);
+    setText(next, start + inserted.length);
+    placeCaret(start + inserted.length);
+  };
+  const picker = useComposerPicker({ root, field, isChannelComposer: threadId == null, realmUrl: serverUrl, rights: externalRights, insert: insertAtCaret });
+
   const readyUploads = uploads.filter((upload) => upload.status === 'ready');
   const finishSend = (ok: boolean) => {
     if (!ok) return;
@@ -148,8 +160,8 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
       normalizeEmotes: (typed) =>
         normaliseEmoteCodes(typed, {
           realmOrigin: serverUrl,
-          canUseExternalEmotes: can(PERMISSIONS.USE_EXTERNAL_EMOTES),
-          canUseExternalStickers: can(PERMISSIONS.USE_EXTERNAL_STICKERS),
+          canUseExternalEmotes: externalRights.emotes,
+          canUseExternalStickers: externalRights.stickers,
         }),
     });
     switch (plan.kind) {
@@ -232,13 +244,15 @@ function ComposerBody({ serverUrl, channelId, threadId = null, label }: Composer
   }
 
   return (
-    <div className={styles.composer} onDragOver={(event) => canAttach && event.preventDefault()} onDrop={onDrop}>
+    <div ref={root} data-composer="" className={styles.composer} onDragOver={(event) => canAttach && event.preventDefault()} onDrop={onDrop}>
       <EphemeralReplies replies={replies} onDismiss={(id) => useBotCommandStore.getState().dismissEphemeral(String(channelId), id)} />
       {replyTarget && <ReplyBar target={replyTarget} onCancel={() => useReplyTarget.getState().setReplyTarget(key, null)} />}
       <UploadList uploads={uploads} onRemove={remove} />
+      {picker.picker}
       {suggestions && <SuggestionPopup id={listId} list={suggestions} highlighted={active} onChoose={choose} />}
       <div className={styles.row}>
         {canAttach && <AttachButton label={t('composer.attach')} onFiles={addFiles} />}
+        {picker.button}
         <textarea
           ref={field}
           className={styles.field}

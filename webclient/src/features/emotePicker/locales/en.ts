@@ -1,4 +1,51 @@
-const en = {};
+const en = {
+  open: 'Emoji picker',
+  dialog: 'Emojis and stickers',
+  tabs: { emojis: 'Emojis', stickers: 'Stickers' },
+  search: 'Search emojis...',
+  sources: 'Sources',
+  defaultEmojis: 'Default Emojis',
+  personalEmojis: 'Personal Emojis',
+  currentServer: '{{name}} (this server)',
+  externalNotAllowed: 'External expressions are not allowed for this tab',
+  noServers: 'No servers available.',
+  loadingExpressions: 'Loading expressions...',
+  loadingEmoji: 'Loading emoji metadata...',
+  loadFailed: 'Failed to load expressions',
+  retry: 'Retry',
+  recent: 'Recent',
+  categoriesLabel: 'Emoji categories',
+  defaultResults: 'Default Emoji Results',
+  noMatchingDefault: 'No matching default emojis.',
+  categories: {
+    people: 'People',
+    nature: 'Nature',
+    food: 'Food',
+    activities: 'Activities',
+    travel: 'Travel',
+    objects: 'Objects',
+    symbols: 'Symbols',
+    flags: 'Flags',
+  },
+  sections: {
+    personalEmotes: 'Personal Emotes',
+    serverEmotes: 'Server Emotes',
+    personalStickers: 'Personal Stickers',
+    serverStickers: 'Server Stickers',
+  },
+  noMatching: {
+    personalEmotes: 'No matching personal emotes.',
+    serverEmotes: 'No matching server emotes.',
+    personalStickers: 'No matching personal stickers.',
+    serverStickers: 'No matching server stickers.',
+  },
+  noneAvailable: {
+    personalEmotes: 'No personal emotes available.',
+    serverEmotes: 'No server emotes available.',
+    personalStickers: 'No personal stickers available.',
+    serverStickers: 'No server stickers available.',
+  },
+};
 
 export type Texts = typeof en;
 export default en;

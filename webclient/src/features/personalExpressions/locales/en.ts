@@ -1,4 +1,35 @@
-const en = {};
+const en = {
+  title: 'Emote Settings',
+  sizeHint: 'Adjust the slider to control how large emotes appear.',
+  sizeLabel: 'Emote size',
+  sizeOption: '{{size}}x',
+  previewSize: 'Emote Preview Size: {{size}}px',
+  loadingPreview: 'Loading preview emotes...',
+  personalTitle: 'Personal Emotes',
+  personalIntro: 'You can upload up to 10 emotes and 10 stickers to your account and use them anywhere.',
+  personalNeedsServers: 'Servers must allow external emotes and/or stickers for your personal expressions to work.',
+  formatExample: 'Format example:',
+  counterEmotes: 'Animated / Emotes {{count}}/{{limit}}',
+  counterStickers: 'Animated / Stickers {{count}}/{{limit}}',
+  addButton: '[ + ]',
+  addEmote: 'Upload a personal emote',
+  addSticker: 'Upload a personal sticker',
+  uploading: 'Uploading...',
+  needsCentralUpload: 'Personal emote uploads require a central account.',
+  uploadFailed: 'Upload failed. Personal emote API may not be enabled yet.',
+  yourEmotes: 'Your Emotes',
+  yourStickers: 'Your Stickers',
+  nameOf: 'Name of {{name}}',
+  deleteNamed: 'Delete {{name}}',
+  nameRequired: 'Expression name is required.',
+  renameFailed: 'Failed to rename personal expression.',
+  deleteFailed: 'Failed to delete personal expression.',
+  noEmotes: 'No personal emotes uploaded yet.',
+  noStickers: 'No personal stickers uploaded yet.',
+  loadingLimits: 'Loading personal emote limits...',
+  needsCentral: 'Personal emotes require a central account.',
+  apiUnavailable: 'Personal emote API is unavailable on this server build.',
+};
 
 export type Texts = typeof en;
 export default en;

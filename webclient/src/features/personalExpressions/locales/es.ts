@@ -1,5 +1,36 @@
 import type { Texts } from './en';
 
-const es: Texts = {};
+const es: Texts = {
+  title: 'Ajustes de emotes',
+  sizeHint: 'Ajusta el control deslizante para elegir el tamaño de los emotes.',
+  sizeLabel: 'Tamaño de los emotes',
+  sizeOption: '{{size}}x',
+  previewSize: 'Tamaño de vista previa: {{size}}px',
+  loadingPreview: 'Cargando emotes de vista previa...',
+  personalTitle: 'Emotes personales',
+  personalIntro: 'Puedes subir hasta 10 emotes y 10 stickers a tu cuenta y usarlos en cualquier lugar.',
+  personalNeedsServers: 'Los servidores deben permitir emotes o stickers externos para que tus expresiones personales funcionen.',
+  formatExample: 'Ejemplo de formato:',
+  counterEmotes: 'Animados / Emotes {{count}}/{{limit}}',
+  counterStickers: 'Animados / Stickers {{count}}/{{limit}}',
+  addButton: '[ + ]',
+  addEmote: 'Subir un emote personal',
+  addSticker: 'Subir un sticker personal',
+  uploading: 'Subiendo...',
+  needsCentralUpload: 'Subir emotes personales requiere una cuenta central.',
+  uploadFailed: 'La subida falló. Puede que la API de emotes personales aún no esté activada.',
+  yourEmotes: 'Tus emotes',
+  yourStickers: 'Tus stickers',
+  nameOf: 'Nombre de {{name}}',
+  deleteNamed: 'Eliminar {{name}}',
+  nameRequired: 'El nombre de la expresión es obligatorio.',
+  renameFailed: 'No se pudo renombrar la expresión personal.',
+  deleteFailed: 'No se pudo eliminar la expresión personal.',
+  noEmotes: 'Aún no has subido emotes personales.',
+  noStickers: 'Aún no has subido stickers personales.',
+  loadingLimits: 'Cargando límites de emotes personales...',
+  needsCentral: 'Los emotes personales requieren una cuenta central.',
+  apiUnavailable: 'La API de emotes personales no está disponible en esta versión del servidor.',
+};
 
 export default es;
