@@ -150,4 +150,55 @@ describe('bots', () => {
     });
     assert.deepEqual(errors, []);
   });
+
+  it('lets the owner create a bot, shows its token once, and switch it off', TEST_OPTIONS, async () => {
+    const { page: ownerPage, errors: ownerErrors } = await chat.harness.newPage();
+    await ownerPage.goto(chat.harness.site.url('/'));
+    await ownerPage.getByLabel('Realm server URL').fill(realmUrl);
+    await ownerPage.getByRole('button', { name: 'Connect' }).click();
+    await ownerPage.getByLabel('Username').fill('admin');
+    await ownerPage.getByLabel('Password', { exact: true }).fill(chat.harness.realm.adminPassword);
+    await ownerPage.getByRole('button', { name: 'Log In', exact: true }).click();
+    await ownerPage.getByRole('navigation', { name: 'Channels' }).waitFor();
+    const openBots = async () => {
+      await ownerPage.locator('header button[title]').first().click();
+      await ownerPage.getByRole('dialog').getByRole('navigation').getByRole('button', { name: 'Bots' }).click();
+    };
+    await openBots();
+    const dialog = ownerPage.getByRole('dialog');
+    await dialog.getByRole('listitem', { name: 'Echo' }).getByText('@echo · Plugin · Installed').waitFor();
+
+    await dialog.getByRole('button', { name: 'Create Bot' }).click();
+    const form = dialog.getByRole('form', { name: 'New bot' });
+    await form.getByLabel('Username').fill('ab');
+    await form.getByRole('button', { name: 'Create Bot' }).click();
+    await form.getByText('Use 3 to 32 letters, digits and underscores').waitFor();
+    assert.equal(await form.getByRole('checkbox', { name: /Use commands/ }).isDisabled(), true, 'interactions are always asked for');
+    await form.getByLabel('Username').fill('deploy_bot');
+    await form.getByRole('checkbox', { name: /Mention you/ }).check();
+    await form.getByRole('button', { name: 'Create Bot' }).click();
+    const notice = dialog.getByRole('region', { name: 'Bot token: deploy_bot' });
+    await notice.getByText('Save this token now \u2014 it will not be shown again. Regenerating invalidates it immediately.').waitFor();
+    const token = await notice.locator('code').textContent();
+    const created = dialog.getByRole('listitem', { name: 'deploy_bot' });
+    await created.waitFor();
+    await shoot(ownerPage, 'admin', openBots);
+    const admin = await realmApi(realmUrl, 'POST', '/api/auth/login', { body: { username: 'admin', password: chat.harness.realm.adminPassword } });
+    const listed = (await realmApi(realmUrl, 'GET', '/api/bots', { token: admin.token })).bots.find((bot) => bot.username === 'deploy_bot');
+    assert.deepEqual(listed.requestedScopes, ['interactions', 'mentions']);
+    assert.ok(token.startsWith('whb_'));
+    // The language change reloaded the screen: the token is gone for good.
+    assert.equal(await ownerPage.getByText(token).count(), 0);
+
+    await created.getByRole('switch', { name: 'Enabled' }).uncheck();
+    const deadline = Date.now() + 10_000;
+    let enabled = true;
+    while (enabled && Date.now() < deadline) {
+      enabled = (await realmApi(realmUrl, 'GET', '/api/bots', { token: admin.token })).bots.find((bot) => bot.username === 'deploy_bot').enabled;
+      if (enabled) await ownerPage.waitForTimeout(100);
+    }
+    assert.equal(enabled, false);
+    assert.equal(await created.getByRole('switch', { name: 'Enabled' }).isChecked(), false);
+    assert.deepEqual(ownerErrors, []);
+  });
 });
