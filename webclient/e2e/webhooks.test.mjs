@@ -116,6 +116,19 @@ describe('webhooks', () => {
     await locked.getByRole('button', { name: 'Reset IP Lock' }).click();
     await locked.getByText('Not locked yet').waitFor();
     await shoot(page, 'list');
+
+    await page.evaluate(() => {
+      const stored = JSON.parse(localStorage.getItem('wrenhold.settings') ?? '{}');
+      localStorage.setItem('wrenhold.settings', JSON.stringify({ ...stored, language: 'es' }));
+    });
+    await page.reload();
+    await page.getByRole('navigation', { name: 'Canales' }).waitFor();
+    const spanish = await openWebhooks(page);
+    await spanish.getByRole('listitem', { name: 'Deploys' }).getByText('Última entrega: Nunca enviado').waitFor();
+    await shoot(page, 'list-es');
+    await spanish.getByRole('button', { name: 'Crear webhook' }).click();
+    await spanish.getByRole('form', { name: 'Nuevo webhook' }).waitFor();
+    await shoot(page, 'form-es');
     assert.deepEqual(owner.errors, []);
     assert.deepEqual(watcher.errors, []);
   });
