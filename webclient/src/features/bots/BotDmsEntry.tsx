@@ -3,7 +3,6 @@ import { useEffect, useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import { totalBotDmUnread, useBotStore } from '../../stores/botStore';
 import { useUIStore } from '../../stores/uiStore';
-import { IconButton } from '../../ui';
 import { loadBotDmConversations } from './botDms';
 import styles from './BotDms.module.css';
 
@@ -18,17 +17,23 @@ export function BotDmsEntry({ serverUrl }: { serverUrl: string }) {
   }, [held, serverUrl]);
   return (
     <span className={styles.entry}>
-      <IconButton
-        size="small"
-        label={t('bots.dms.open')}
+      {/* Not the shared icon button: its tooltip takes the description, which here tells the unread count. */}
+      <button
+        type="button"
+        className={styles.entryButton}
+        title={t('bots.dms.open')}
         aria-describedby={unread > 0 ? countId : undefined}
-        icon={<Bot size={18} />}
         onClick={() => useUIStore.getState().openModal('BotDmsPanel', { serverUrl })}
-      />
+      >
+        <Bot size={18} aria-hidden="true" />
+        <span className="visually-hidden">{t('bots.dms.open')}</span>
+      </button>
       {unread > 0 && (
-        <span id={countId} className={styles.badge}>
+        <span className={styles.badge}>
           <span aria-hidden="true">{unread > 99 ? '99+' : unread}</span>
-          <span className="visually-hidden">{t('bots.dms.unread', { count: unread })}</span>
+          <span id={countId} className="visually-hidden">
+            {t('bots.dms.unread', { count: unread })}
+          </span>
         </span>
       )}
     </span>
