@@ -127,6 +127,8 @@ describe('bots', () => {
       device.close();
     }
         await page.getByText('1 unread').waitFor({ state: 'attached' });
+    // The realm keeps the count, so it is there again after the reloads.
+    await shoot(page, 'entry', () => page.getByText(/^1 (unread|sin leer)$/).waitFor({ state: 'attached' }));
     await page.getByRole('button', { name: 'Bot DMs' }).click();
     const panel = page.getByRole('dialog', { name: 'Bot DMs' });
     const conversation = panel.getByRole('list', { name: 'Conversations' }).getByRole('button', { name: /Echo/ });

@@ -65,6 +65,7 @@ export function BotCard({ serverUrl, bot, onChanged, onRemoved, onToken }: BotCa
             @{bot.username}
             {plugin && ` · ${t('bots.admin.plugin')}`}
             {status && ` · ${status}`}
+            {!plugin && bot.hasToken && ` · ${t('bots.admin.hasToken')}`}
           </span>
           {bot.commands.length > 0 && <span className={styles.muted}>{t('bots.admin.commands', { list: bot.commands.map((command) => `/${command}`).join(', ') })}</span>}
         </div>

@@ -40,7 +40,6 @@ const en = {
     requestedScopes: 'Scopes the bot asks users for',
     alwaysRequested: 'always requested',
     cancel: 'Cancel',
-    save: 'Save',
     tokenTitle: 'Bot token',
     tokenOnce: 'Save this token now \u2014 it will not be shown again. Regenerating invalidates it immediately.',
     copy: 'Copy',

@@ -42,7 +42,6 @@ const es: BotsTexts = {
     requestedScopes: 'Permisos que el bot pide a los usuarios',
     alwaysRequested: 'siempre se pide',
     cancel: 'Cancelar',
-    save: 'Guardar',
     tokenTitle: 'Token del bot',
     tokenOnce: 'Guarda este token ahora: no se volverá a mostrar. Regenerarlo lo invalida de inmediato.',
     copy: 'Copiar',

@@ -42,7 +42,6 @@ const en = {
   lastDelivery: 'Last delivery: {{status}}',
   lastDeliveryAt: 'Last delivery: {{status}} ({{time}})',
   delivery: { retrying: 'Retrying', pending: 'Queued', delivered: 'Delivered', failed: 'Failed', never: 'Never sent' },
-  disabled: 'Disabled',
   manageTitle: 'Webhooks of {{name}}',
   close: 'Close',
   errors: {

@@ -44,7 +44,6 @@ const es: WebhooksTexts = {
   lastDelivery: 'Última entrega: {{status}}',
   lastDeliveryAt: 'Última entrega: {{status}} ({{time}})',
   delivery: { retrying: 'Reintentando', pending: 'En cola', delivered: 'Entregado', failed: 'Fallido', never: 'Nunca enviado' },
-  disabled: 'Desactivado',
   manageTitle: 'Webhooks de {{name}}',
   close: 'Cerrar',
   errors: {
