@@ -192,15 +192,11 @@ describe('bots', () => {
     // The language change reloaded the screen: the token is gone for good.
     assert.equal(await ownerPage.getByText(token).count(), 0);
 
-    await created.getByRole('switch', { name: 'Enabled' }).uncheck();
-    const deadline = Date.now() + 10_000;
-    let enabled = true;
-    while (enabled && Date.now() < deadline) {
-      enabled = (await realmApi(realmUrl, 'GET', '/api/bots', { token: admin.token })).bots.find((bot) => bot.username === 'deploy_bot').enabled;
-      if (enabled) await ownerPage.waitForTimeout(100);
-    }
-    assert.equal(enabled, false);
-    assert.equal(await created.getByRole('switch', { name: 'Enabled' }).isChecked(), false);
+    // The switch follows the realm's answer, not the click.
+    await created.getByRole('switch', { name: 'Enabled' }).click();
+    await created.locator('input[role="switch"]:not(:checked)').waitFor();
+    const bots = (await realmApi(realmUrl, 'GET', '/api/bots', { token: admin.token })).bots;
+    assert.equal(bots.find((bot) => bot.username === 'deploy_bot').enabled, false);
     assert.deepEqual(ownerErrors, []);
   });
 });
