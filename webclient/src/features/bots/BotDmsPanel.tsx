@@ -68,7 +68,11 @@ function Conversation({ serverUrl, bot }: { serverUrl: string; bot: BotDmConvers
   const [sending, setSending] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const list = useRef<HTMLOListElement>(null);
+  const field = useRef<HTMLInputElement>(null);
   const name = nameOf(bot);
+
+  // Choosing a conversation is choosing whom to write to.
+  useEffect(() => field.current?.focus(), []);
 
   useEffect(() => {
     const element = list.current;
@@ -115,7 +119,7 @@ function Conversation({ serverUrl, bot }: { serverUrl: string; bot: BotDmConvers
           void send();
         }}
       >
-        <TextField label={t('bots.dms.replyLabel', { name })} hideLabel placeholder={t('bots.dms.replyLabel', { name })} value={draft} maxLength={2000} onChange={(event) => setDraft(event.target.value)} />
+        <TextField ref={field} label={t('bots.dms.replyLabel', { name })} hideLabel placeholder={t('bots.dms.replyLabel', { name })} value={draft} maxLength={2000} onChange={(event) => setDraft(event.target.value)} />
         <Button type="submit" variant="primary" disabled={sending || draft.trim() === ''}>
           {t('bots.dms.send')}
         </Button>
