@@ -76,10 +76,10 @@ describe('the realm\'s own bot', () => {
   });
 
   const refusals: [string, Record<string, unknown>, string][] = [
-    ['an unknown command', { command: 'nope' }, 'error'],
+    ['an unknown command', { command: 'nope' }, 'unknown_command'],
     ['a missing required option', { options: {} }, 'error'],
     ['an option of the wrong type', { options: { text: 5 } }, 'error'],
-    ['an unknown bot', { botId: 999999 }, 'error'],
+    ['an unknown bot', { botId: 999999 }, 'unknown_bot'],
   ];
   for (const [name, change, status] of refusals) {
     test(`invoking with ${name} is refused`, async () => {
@@ -176,7 +176,8 @@ describe('the realm\'s own bot', () => {
     await updated;
     assert.deepEqual((await request(server.realmUrl, 'GET', '/api/bots/commands', { token: admin.token })).body.commands, []);
     const answer = await emitWithAck(socket, 'interaction:invoke', { botId: echo.botId, command: 'echo', channelId: general.id, options: { text: 'x' } });
-    assert.equal(answer.status, 'error');
+    assert.equal(answer.status, 'bot_offline');
+    assert.equal(answer.bot.displayName, 'Echo', 'the client names the bot that is offline');
     await request(server.realmUrl, 'PATCH', `/api/bots/${echo.botId}`, { token: admin.token, body: { enabled: true } });
   });
 });

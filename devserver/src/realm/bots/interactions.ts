@@ -14,7 +14,8 @@ export const botCard = (bot: BotRow) => ({ id: bot.id, username: bot.username, d
 export type InvokeAnswer =
   | { status: 'ok'; interactionId: string }
   | { status: 'consent_required'; bot: ReturnType<typeof botCard>; requestedScopes: ConsentScope[] }
-  | { status: 'error' | 'denied'; error: string };
+  | { status: 'bot_offline'; error: string; bot: ReturnType<typeof botCard> }
+  | { status: 'error' | 'denied' | 'unknown_bot' | 'unknown_command'; error: string };
 
 export interface Invocation {
   botId: number;
@@ -54,10 +55,12 @@ function sendEphemeral(ctx: RealmContext, bot: BotRow, member: Member, invocatio
 }
 
 export function invokeCommand(ctx: RealmContext, member: Member, invocation: Invocation): InvokeAnswer {
+  // Clients word these three refusals for the user, so each has its own status.
   const bot = findBot(ctx.db, invocation.botId);
-  if (!bot || !bot.enabled || bot.plugin_status === 'pending') return { status: 'error', error: 'Bot not found' };
+  if (!bot) return { status: 'unknown_bot', error: 'Bot not found' };
+  if (!bot.enabled || bot.plugin_status === 'pending') return { status: 'bot_offline', error: 'Bot is offline', bot: botCard(bot) };
   const command = commandsOf(bot).find((entry) => entry.name === invocation.command);
-  if (!command) return { status: 'error', error: 'Unknown command' };
+  if (!command) return { status: 'unknown_command', error: 'Unknown command' };
   const channel = findChannel(ctx.db, invocation.channelId);
   if (!channel || !canInChannel(ctx.db, member, channel, 'VIEW_CHANNELS')) return { status: 'error', error: 'Channel not found' };
   if (invocation.threadId) {

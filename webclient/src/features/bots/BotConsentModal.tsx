@@ -1,6 +1,9 @@
-import { PlaceholderModal } from '../../ui/PlaceholderModal';
 import type { ModalControls } from '../featureArea';
+import { BotConsentDialog, type BotConsentDialogProps } from './BotConsentDialog';
 
-export default function BotConsentModal({ onClose }: ModalControls) {
-  return <PlaceholderModal name="BotConsentModal" onClose={onClose} />;
+export type BotConsentModalProps = Omit<BotConsentDialogProps, 'onClose'>;
+
+/** The consent dialog opened on its own, for example from a bot's profile. */
+export default function BotConsentModal({ onClose, ...props }: BotConsentModalProps & ModalControls) {
+  return <BotConsentDialog {...props} onClose={onClose} />;
 }

@@ -1,6 +1,59 @@
+import { Plus } from 'lucide-react';
+import { useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { errorText } from '../../api/httpClient';
+import { Button } from '../../ui';
 import type { RealmSettingsSectionProps } from '../realmAdmin';
+import { BotCard } from './BotCard';
+import styles from './BotsAdmin.module.css';
+import { CreateBotForm } from './CreateBotForm';
+import { TokenNotice } from './TokenNotice';
+import { useAdminBots } from './useAdminBots';
 
-/** Filled in by the screen's own build; until then the section says it is on its way. */
-export function BotsSection(_props: RealmSettingsSectionProps) {
-  return <p data-placeholder-section="BotsSection">…</p>;
+/** "Bots": the realm's bots, their profiles and scopes, tokens and plugin approval. */
+export function BotsSection({ serverUrl }: RealmSettingsSectionProps) {
+  const { t } = useTranslation();
+  const { bots, failed, reload, replace } = useAdminBots();
+  const [creating, setCreating] = useState(false);
+  const [token, setToken] = useState<{ name: string; token: string } | null>(null);
+
+  return (
+    <div className={styles.section}>
+      <div className={styles.header}>
+        <p className={styles.text}>{t('bots.admin.intro')}</p>
+        {!creating && (
+          <Button variant="primary" icon={<Plus size={16} aria-hidden="true" />} onClick={() => setCreating(true)}>
+            {t('bots.admin.create')}
+          </Button>
+        )}
+      </div>
+      {token && <TokenNotice name={token.name} token={token.token} onDone={() => setToken(null)} />}
+      {creating && (
+        <CreateBotForm
+          onCancel={() => setCreating(false)}
+          onCreated={(name, created) => {
+            setCreating(false);
+            if (created) setToken({ name, token: created });
+            void reload();
+          }}
+        />
+      )}
+      {failed !== null && <p role="alert" className={styles.error}>{errorText(failed, t('bots.admin.errors.load'))}</p>}
+      {bots !== null && bots.length === 0 && <p className={styles.muted}>{t('bots.admin.empty')}</p>}
+      {bots !== null && bots.length > 0 && (
+        <ul className={styles.list} aria-label={t('bots.admin.list')}>
+          {bots.map((bot) => (
+            <BotCard
+              key={bot.id}
+              serverUrl={serverUrl}
+              bot={bot}
+              onChanged={replace}
+              onRemoved={() => void reload()}
+              onToken={(created) => setToken({ name: bot.displayName ?? bot.username, token: created })}
+            />
+          ))}
+        </ul>
+      )}
+    </div>
+  );
 }

@@ -1,0 +1,33 @@
+import { useTranslation } from 'react-i18next';
+import { Button } from '../../ui';
+import styles from './Webhooks.module.css';
+
+/** The inbound address and the whole secret, right after creation or regeneration, this once. */
+export function SecretNotice({ name, inboundUrl, secret, onDone }: { name: string; inboundUrl: string | null; secret: string | null; onDone: () => void }) {
+  const { t } = useTranslation();
+  const copy = (value: string) => void navigator.clipboard?.writeText(value).catch(() => undefined);
+  const line = (label: string, value: string | null) =>
+    value && (
+      <div className={styles.secretLine}>
+        <span className={styles.label}>{label}</span>
+        <code className={styles.code} aria-label={label}>
+          {value}
+        </code>
+        <Button size="small" onClick={() => copy(value)}>
+          {t('webhooks.copy', { what: label })}
+        </Button>
+      </div>
+    );
+  return (
+    <section className={styles.secret} aria-label={name}>
+      <p className={styles.warning}>{t('webhooks.secretOnce')}</p>
+      {line(t('webhooks.inboundUrl'), inboundUrl)}
+      {line(t('webhooks.secret'), secret)}
+      <div className={styles.row}>
+        <Button size="small" variant="primary" onClick={onDone}>
+          {t('webhooks.done')}
+        </Button>
+      </div>
+    </section>
+  );
+}
