@@ -3,8 +3,9 @@ import { DocumentCard, InviteCard, IwaraCard, PreviewCard, TwitchCard } from './
 import { instagramEmbedUrl, PlayerFrame, twitchPlayerUrl, vimeoPlayerUrl, youtubePlayerUrl } from './EmbedFrames';
 import type { Embed } from './embeds';
 import { useLinkPreview } from './linkPreviews';
-import { ExternalLink } from './MarkupLink';
+import { ViewableImage } from './ViewableImage';
 import { VoiceMessagePlayer } from './VoiceMessagePlayer';
+import { EmbedSender } from './ViewableImage';
 import styles from './Embeds.module.css';
 
 function Previewed({ url }: { url: string }) {
@@ -22,11 +23,7 @@ function EmbedBody({ embed }: { embed: Embed }) {
     case 'invite':
       return <InviteCard url={embed.url} invite={embed.invite} />;
     case 'image':
-      return (
-        <ExternalLink url={embed.url}>
-          <img className={styles.media} src={embed.url} alt="" loading="lazy" />
-        </ExternalLink>
-      );
+      return <ViewableImage url={embed.url} className={styles.media} />;
     case 'video':
       return <video className={styles.media} src={embed.url} controls preload="metadata" />;
     case 'audio':
@@ -48,10 +45,12 @@ function EmbedBody({ embed }: { embed: Embed }) {
   }
 }
 
-export function LinkEmbed({ embed }: { embed: Embed; senderName?: string; senderAvatar?: string | null }) {
+export function LinkEmbed({ embed, senderName, senderAvatar = null }: { embed: Embed; senderName?: string; senderAvatar?: string | null }) {
   return (
-    <div className={styles.embed}>
-      <EmbedBody embed={embed} />
-    </div>
+    <EmbedSender.Provider value={{ name: senderName ?? null, avatar: senderAvatar }}>
+      <div className={styles.embed}>
+        <EmbedBody embed={embed} />
+      </div>
+    </EmbedSender.Provider>
   );
 }
