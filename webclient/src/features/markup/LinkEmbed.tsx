@@ -1,5 +1,6 @@
 import { isDesktopShell } from '../../bridge/desktopBridge';
-import { DocumentCard, InviteCard, IwaraCard, PreviewCard, TwitchCard } from './EmbedCards';
+import { DocumentCard, InviteCard, PreviewCard, TwitchCard } from './EmbedCards';
+import { IwaraEmbed } from './IwaraEmbed';
 import { instagramEmbedUrl, PlayerFrame, twitchPlayerUrl, vimeoPlayerUrl, youtubePlayerUrl } from './EmbedFrames';
 import type { Embed } from './embeds';
 import { useLinkPreview } from './linkPreviews';
@@ -39,7 +40,7 @@ function EmbedBody({ embed }: { embed: Embed }) {
     case 'instagram':
       return <PlayerFrame src={instagramEmbedUrl(embed.path, embed.itemId)} title="Instagram" tall />;
     case 'iwara':
-      return <IwaraCard url={embed.url} />;
+      return <IwaraEmbed url={embed.url} videoId={embed.videoId} />;
     case 'preview':
       return <Previewed url={embed.url} />;
   }

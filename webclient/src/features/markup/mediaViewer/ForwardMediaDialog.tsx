@@ -41,7 +41,7 @@ function ForwardBody({ request, onClose }: { request: ForwardRequest; onClose: (
 
   const send = async (channelId: string) => {
     setPhase({ state: 'sending', channelId });
-    const outcome = await forwardMedia(channelId, request.url, { serverName: realmName, at: Math.floor(Date.now() / 1000) });
+    const outcome = await forwardMedia(channelId, request.url, realmName);
     setPhase(outcome.ok ? { state: 'done' } : { state: 'failed', error: outcome.error });
   };
 

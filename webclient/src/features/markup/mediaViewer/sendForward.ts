@@ -12,7 +12,9 @@ export type ForwardOutcome = { ok: true } | { ok: false; error: string };
 
 const ANSWER_TIMEOUT_MS = 10_000;
 
-export async function forwardMedia(channelId: string, content: string, forwardMeta: ForwardMeta): Promise<ForwardOutcome> {
+/** `serverName` is the realm the media was shown in; the time is the forwarding's own. */
+export async function forwardMedia(channelId: string, content: string, serverName: string, nowMs: number = Date.now()): Promise<ForwardOutcome> {
+  const forwardMeta: ForwardMeta = { serverName, at: Math.floor(nowMs / 1000) };
   const origin = realtimeHost()?.activeRealmUrl() ?? socketRegistry().defaultOrigin();
   const socket = socketRegistry().get(origin);
   if (!socket) return { ok: false, error: 'Not connected' };
