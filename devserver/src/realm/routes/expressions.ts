@@ -53,8 +53,9 @@ export function registerExpressionRoutes(app: FastifyInstance, ctx: RealmContext
     return limits(ctx);
   });
 
-  app.get('/api/expressions/manifest', async (request) => {
-    requireMember(ctx, request);
+  // Public: clients draw a realm's emote codes wherever they are posted, and ask for the
+  // manifest without credentials (the files themselves are public uploads already).
+  app.get('/api/expressions/manifest', async () => {
     const rows = listExpressions(ctx.db).map((row) => ({ ...view(ctx, row), animated: row.type.startsWith('anim-') }));
     return { emotes: rows.filter((row) => row.type.endsWith('emotes')), stickers: rows.filter((row) => row.type.endsWith('stickers')) };
   });
