@@ -186,6 +186,8 @@ describe('a message with markup in the desktop window', () => {
         return value.emoteLoaded ? value : null;
       }, { timeout: 20000, what: 'the realm emote drawn in the message' });
       assert.deepEqual(drawn, { bold: 'bold words', spoiler: true, code: 'let lamp = 1;', emoteLoaded: true, link: 'noreferrer noopener' });
+      // The start splash leaves by itself; the picture shows the message once it has.
+      await step(`document.querySelector('[data-testid="splash"]') === null`, 'the splash to leave');
       mkdirSync(artifactsDir, { recursive: true });
       assert.equal((await app.control({ op: 'screenshot', path: path.join(artifactsDir, 'desktop-markup-message.png') })).ok, true);
     });
