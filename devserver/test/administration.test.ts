@@ -154,6 +154,9 @@ describe('realm administration', () => {
     assert.equal((await upload(admin.token, 'second')).status, 409);
     const manifest = (await request(server.realmUrl, 'GET', '/api/expressions/manifest', { token: member.token })).body;
     assert.deepEqual(manifest.stickers.map((entry: any) => entry.name), ['wave']);
+    const anonymous = await request(server.realmUrl, 'GET', '/api/expressions/manifest');
+    assert.equal(anonymous.status, 200, 'clients ask for manifests without credentials');
+    assert.deepEqual(anonymous.body, manifest);
     assert.equal((await request(server.realmUrl, 'GET', '/api/expressions/limits', { token: member.token })).body.maxStickers, 1);
     assert.equal((await request(server.realmUrl, 'DELETE', `/api/expressions/${first.body.id}`, { token: member.token })).status, 403);
     assert.equal((await request(server.realmUrl, 'DELETE', `/api/expressions/${first.body.id}`, { token: admin.token })).status, 200);

@@ -2,7 +2,9 @@
 // gallery's markup page, built with the client's own build settings and served under the
 // content security policy) draws without a policy violation, script or injected attribute;
 // the emoji data travels in a chunk of its own; a 100 KB worst case renders in bounded
-// time; screenshots at 1280x800, dark and light.
+// time; screenshots at 1280x800, dark and light. Against the local server: a message with
+// markup, an emote of the realm, an invite link and images draws in the chat, the media
+// viewer opens and closes by keyboard, and an image is forwarded to another channel.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -10,6 +12,9 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { build } from 'vite';
 import { BUILD_HOOK_OPTIONS, HOOK_OPTIONS, TEST_OPTIONS, artifactPath, openHarness, webclientRoot } from './harness.mjs';
+import { LIVE_TIMEOUT_MS, messageList, messageWith, openChannel, openChatHarness } from './chatHarness.mjs';
+import { addRealmEmote, realmAdmin, sendAsAdmin, uploadChatImage } from './markupRealm.mjs';
+import { nextEvent, realmApi } from './realmMember.mjs';
 
 const REALM = 'http://realm.test';
 // Generous: the two cores are shared with other work, and the bound is there to catch a
@@ -171,5 +176,96 @@ describe('message markup in Chromium', () => {
     console.log(`100 KB worst case drawn ${Math.round(elapsed)} ms after navigation`);
     assert.match(await page.locator('article').innerText(), /a{20000}/);
     assert.deepEqual(errors, []);
+  });
+});
+
+describe('message markup against the local server', () => {
+  const VIEWER = 'mark_viewer';
+  // The client's build names localhost:3001 as the service's public web host.
+  const INVITE = 'http://localhost:3001/invite/demo-realm';
+  const TEXT = `Release **notes** with ||a surprise||, \`inline code\` and :lanternmark: - join ${INVITE}\n\`\`\`\nconst lit = true;\n\`\`\``;
+  let chat;
+  let admin;
+  let viewer;
+  before(async () => {
+    chat = await openChatHarness([VIEWER]);
+    admin = await realmAdmin(chat.harness.realm);
+    await addRealmEmote(chat.harness.realm, admin, 'lanternmark');
+    const general = admin.channels.general;
+    const sunrise = await uploadChatImage(chat.harness.realm, admin, general, 'sunrise.png', [[251, 191, 36], [234, 88, 12]]);
+    const dusk = await uploadChatImage(chat.harness.realm, admin, general, 'dusk.png', [[37, 99, 235], [30, 27, 75]]);
+    await sendAsAdmin(admin, { channelId: general.id, content: TEXT, attachments: [sunrise, dusk] });
+    viewer = await chat.signIn(VIEWER);
+    await openChannel(viewer.page, 'general');
+  }, HOOK_OPTIONS);
+  after(async () => {
+    admin?.close();
+    await chat?.close();
+  }, HOOK_OPTIONS);
+
+  const message = () => messageWith(messageList(viewer.page), 'Release');
+
+  it('draws bold, a spoiler, code, the realm\'s emote, the invite and the images', TEST_OPTIONS, async () => {
+    const shown = message();
+    await shown.waitFor({ timeout: LIVE_TIMEOUT_MS });
+    assert.equal(await shown.locator('strong').innerText(), 'notes');
+    await shown.getByRole('button', { name: 'Spoiler' }).waitFor();
+    assert.equal(await shown.locator('code').first().innerText(), 'inline code');
+    assert.equal((await shown.locator('pre').innerText()).trim(), 'const lit = true;');
+    const emote = shown.locator('img[title="lanternmark"]');
+    await emote.waitFor({ timeout: LIVE_TIMEOUT_MS });
+    assert.match(await emote.getAttribute('src'), /^http:\/\/127\.0\.0\.1:\d+\/uploads\//);
+    assert.ok(await emote.evaluate((image) => image.complete && image.naturalWidth === 64), 'the emote image loaded');
+    assert.equal(await shown.getByRole('link', { name: INVITE }).getAttribute('rel'), 'noreferrer noopener');
+    await shown.getByText('Wrenhold Invite').waitFor();
+    for (const name of ['sunrise.png', 'dusk.png']) {
+      const image = shown.getByRole('img', { name });
+      await image.waitFor();
+      await viewer.page.waitForFunction((element) => element.complete && element.naturalWidth === 320, await image.elementHandle(), { timeout: LIVE_TIMEOUT_MS });
+    }
+    await viewer.page.screenshot({ path: artifactPath('markup-realm-message-1280x800.png') });
+    assert.deepEqual(viewer.errors, []);
+  });
+
+  it('opens the media viewer by keyboard, walks it with the arrows and gives the focus back on Escape', TEST_OPTIONS, async () => {
+    const { page } = viewer;
+    const opener = message().getByRole('button', { name: 'sunrise.png', exact: true });
+    await opener.focus();
+    await page.keyboard.press('Enter');
+    const dialog = page.getByRole('dialog', { name: 'Media viewer' });
+    await dialog.waitFor();
+    await dialog.getByText('Admin', { exact: true }).waitFor();
+    await dialog.getByText('1 of 2').waitFor();
+    assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Close');
+    await page.keyboard.press('ArrowRight');
+    await dialog.getByRole('img', { name: 'dusk.png' }).waitFor();
+    await page.screenshot({ path: artifactPath('media-viewer-1280x800.png') });
+    // Tab goes round inside the viewer.
+    for (let press = 0; press < 8; press += 1) {
+      await page.keyboard.press('Tab');
+      assert.equal(await dialog.evaluate((element) => element.contains(document.activeElement)), true, `focus inside after ${press + 1} Tab presses`);
+    }
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+    assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'sunrise.png');
+  });
+
+  it('forwards an image to another channel of the realm', TEST_OPTIONS, async () => {
+    const { page } = viewer;
+    const random = admin.channels.random;
+    admin.socket.emit('channel:join', random.id);
+    await message().getByRole('button', { name: 'sunrise.png', exact: true }).click();
+    await page.getByRole('dialog', { name: 'Media viewer' }).getByRole('button', { name: 'Forward' }).click();
+    const forward = page.getByRole('dialog', { name: 'Forward Media' });
+    await forward.getByPlaceholder('Search channels or DMs...').fill('ran');
+    const arrived = nextEvent(admin.socket, 'message:new', (sent) => Number(sent.channel_id) === Number(random.id), 'the forwarded image');
+    await forward.getByRole('button', { name: 'Forward to #random' }).click();
+    await forward.getByText('Forwarded').waitFor();
+    const sent = await arrived;
+    assert.match(sent.content, /^http:\/\/127\.0\.0\.1:\d+\/uploads\/chat\/.+\.png$/);
+    assert.equal(sent.username, VIEWER);
+    await forward.waitFor({ state: 'detached', timeout: 5_000 });
+    const stored = await realmApi(chat.harness.realm.realmUrl, 'GET', `/api/messages/${random.id}`, { token: admin.token });
+    assert.ok(JSON.stringify(stored).includes(sent.content));
   });
 });

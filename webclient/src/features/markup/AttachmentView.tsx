@@ -1,18 +1,39 @@
-// Attachments of a message: images as images named by the file name, other files as links
-// named by it, each behind its content cover when its tags ask for one.
+// Attachments of a message, the one view for the message list and inline placeholders:
+// images open the media viewer, video and sound play in place, other files are links named
+// by the file name; each stays behind its content cover when its tags ask for one.
+import { Forward } from 'lucide-react';
+import { useMemo } from 'react';
+import { useTranslation } from 'react-i18next';
 import { useSettingsStore } from '../../stores/settingsStore';
+import { parseBlocks } from './blocks';
 import { attachmentAddress, MarkupContext, attachmentName, isImageAttachment, useMarkupSettings, type MarkupAttachment } from './markupContext';
 import { ExternalLink } from './MarkupLink';
+import { openForwardMedia } from './mediaViewer/mediaViewerStore';
+import { useOpenMedia } from './mediaViewer/useOpenMedia';
 import { SensitiveCover } from './SensitiveCover';
+import { tokenizeText } from './textTokens';
+import { VoiceMessagePlayer } from './VoiceMessagePlayer';
 import styles from './Markup.module.css';
 
+const isVideo = (attachment: MarkupAttachment) => (attachment.mime ?? '').startsWith('video/');
+const isAudio = (attachment: MarkupAttachment) => (attachment.mime ?? '').startsWith('audio/');
+
 export function AttachmentView({ attachments, index }: { attachments: readonly MarkupAttachment[]; index: number }) {
+  const { t } = useTranslation();
   const { realmAddress, thumbnails, onOpenMedia } = useMarkupSettings();
   const attachment = attachments[index];
   if (!attachment) return null;
   const name = attachmentName(attachment);
   const full = attachmentAddress(attachment, realmAddress, false);
   if (!full) return <span>{name}</span>;
+  if (isAudio(attachment)) return <VoiceMessagePlayer src={full} label={t('markup.attachment.voiceMessage')} />;
+  if (isVideo(attachment)) {
+    return (
+      <SensitiveCover tags={attachment.nsfw_tags}>
+        <video className={styles.inlineImage} src={full} controls preload="metadata" aria-label={name} />
+      </SensitiveCover>
+    );
+  }
   if (!isImageAttachment(attachment)) {
     return (
       <SensitiveCover tags={attachment.nsfw_tags}>
@@ -37,16 +58,59 @@ export function AttachmentView({ attachments, index }: { attachments: readonly M
   );
 }
 
+/** Indexes (from 0) of the attachments a text already draws through its placeholders. */
+export function placedAttachments(text: string): Set<number> {
+  const placed = new Set<number>();
+  for (const block of parseBlocks(text)) {
+    if (block.type === 'code') continue;
+    const lines = block.type === 'quote' ? block.lines : [block.text];
+    for (const line of lines) for (const token of tokenizeText(line)) if (token.type === 'placeholder') placed.add(token.index - 1);
+  }
+  return placed;
+}
+
+export interface MessageAttachmentsProps {
+  attachments: readonly MarkupAttachment[];
+  realmAddress: string | null;
+  /** The message text: attachments its placeholders draw are not drawn again. */
+  text?: string;
+  senderName?: string;
+  senderAvatar?: string | null;
+  /** Offers "Forward" on each attachment. */
+  forwardable?: boolean;
+}
+
 /** Every attachment of a message, for the message list. */
-export function MessageAttachments({ attachments, realmAddress }: { attachments: readonly MarkupAttachment[]; realmAddress: string | null }) {
+export function MessageAttachments({ attachments, realmAddress, text = '', senderName, senderAvatar, forwardable = false }: MessageAttachmentsProps) {
+  const { t } = useTranslation();
   const settings = useMarkupSettings();
   const thumbnails = useSettingsStore((state) => state.settings.enableImageThumbnailing);
+  const onOpenMedia = useOpenMedia(realmAddress, senderName, senderAvatar);
+  const placed = useMemo(() => placedAttachments(text), [text]);
+  if (attachments.every((_, index) => placed.has(index))) return null;
   return (
-    <MarkupContext.Provider value={{ ...settings, realmAddress, attachments, thumbnails }}>
+    <MarkupContext.Provider value={{ ...settings, realmAddress, attachments, thumbnails, onOpenMedia }}>
       <div className={styles.attachments}>
-        {attachments.map((attachment, index) => (
-          <AttachmentView key={`${index} ${attachment.url}`} attachments={attachments} index={index} />
-        ))}
+        {attachments.map((attachment, index) => {
+          if (placed.has(index)) return null;
+          const full = forwardable ? attachmentAddress(attachment, realmAddress, false) : null;
+          return (
+            <div key={`${index} ${attachment.url}`} className={styles.attachment}>
+              <AttachmentView attachments={attachments} index={index} />
+              {full && (
+                <button
+                  type="button"
+                  className={styles.forwardButton}
+                  onClick={() => openForwardMedia(full)}
+                  aria-label={t('markup.attachment.forwardNamed', { name: attachmentName(attachment) })}
+                  title={t('markup.attachment.forward')}
+                >
+                  <Forward size={14} aria-hidden="true" />
+                </button>
+              )}
+            </div>
+          );
+        })}
       </div>
     </MarkupContext.Provider>
   );

@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { InviteLink as Invite } from './links';
 import type { LinkPreview } from './linkPreviews';
 import { ExternalLink, InviteLink } from './MarkupLink';
+import { ViewableImage } from './ViewableImage';
 import { VoiceMessagePlayer } from './VoiceMessagePlayer';
 import styles from './Embeds.module.css';
 
@@ -114,17 +115,11 @@ export function PreviewCard({ url, preview }: { url: string; preview: LinkPrevie
       ) : images.length > 0 ? (
         <div className={styles.grid}>
           {images.map((image, index) => (
-            <ExternalLink key={index} url={image}>
-              <img src={image} alt="" loading="lazy" />
-            </ExternalLink>
+            <ViewableImage key={index} url={image} group={images} index={index} />
           ))}
         </div>
       ) : (
-        preview.image && (
-          <ExternalLink url={preview.image}>
-            <img className={styles.cardImage} src={preview.image} alt="" loading="lazy" />
-          </ExternalLink>
-        )
+        preview.image && <ViewableImage url={preview.image} className={styles.cardImage} />
       )}
       <TextBlock url={url} preview={preview} />
     </div>

@@ -1,10 +1,12 @@
 import { isDesktopShell } from '../../bridge/desktopBridge';
-import { DocumentCard, InviteCard, IwaraCard, PreviewCard, TwitchCard } from './EmbedCards';
+import { DocumentCard, InviteCard, PreviewCard, TwitchCard } from './EmbedCards';
+import { IwaraEmbed } from './IwaraEmbed';
 import { instagramEmbedUrl, PlayerFrame, twitchPlayerUrl, vimeoPlayerUrl, youtubePlayerUrl } from './EmbedFrames';
 import type { Embed } from './embeds';
 import { useLinkPreview } from './linkPreviews';
-import { ExternalLink } from './MarkupLink';
+import { ViewableImage } from './ViewableImage';
 import { VoiceMessagePlayer } from './VoiceMessagePlayer';
+import { EmbedSender } from './ViewableImage';
 import styles from './Embeds.module.css';
 
 function Previewed({ url }: { url: string }) {
@@ -22,11 +24,7 @@ function EmbedBody({ embed }: { embed: Embed }) {
     case 'invite':
       return <InviteCard url={embed.url} invite={embed.invite} />;
     case 'image':
-      return (
-        <ExternalLink url={embed.url}>
-          <img className={styles.media} src={embed.url} alt="" loading="lazy" />
-        </ExternalLink>
-      );
+      return <ViewableImage url={embed.url} className={styles.media} />;
     case 'video':
       return <video className={styles.media} src={embed.url} controls preload="metadata" />;
     case 'audio':
@@ -42,16 +40,18 @@ function EmbedBody({ embed }: { embed: Embed }) {
     case 'instagram':
       return <PlayerFrame src={instagramEmbedUrl(embed.path, embed.itemId)} title="Instagram" tall />;
     case 'iwara':
-      return <IwaraCard url={embed.url} />;
+      return <IwaraEmbed url={embed.url} videoId={embed.videoId} />;
     case 'preview':
       return <Previewed url={embed.url} />;
   }
 }
 
-export function LinkEmbed({ embed }: { embed: Embed; senderName?: string; senderAvatar?: string | null }) {
+export function LinkEmbed({ embed, senderName, senderAvatar = null }: { embed: Embed; senderName?: string; senderAvatar?: string | null }) {
   return (
-    <div className={styles.embed}>
-      <EmbedBody embed={embed} />
-    </div>
+    <EmbedSender.Provider value={{ name: senderName ?? null, avatar: senderAvatar }}>
+      <div className={styles.embed}>
+        <EmbedBody embed={embed} />
+      </div>
+    </EmbedSender.Provider>
   );
 }

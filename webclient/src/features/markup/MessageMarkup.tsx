@@ -12,6 +12,7 @@ import { parseInline } from './inline';
 import { InlineNodes } from './InlineNodes';
 import { LinkEmbed } from './LinkEmbed';
 import { MarkupContext, type MarkupAttachment, type MarkupSettings } from './markupContext';
+import { useOpenMedia } from './mediaViewer/useOpenMedia';
 import { useMarkupCaches } from './useMarkupCaches';
 import styles from './Markup.module.css';
 
@@ -28,7 +29,7 @@ export interface MessageMarkupProps {
   senderAvatar?: string | null;
   /** Opens the invite dialog; without it an invite link opens the invite page. */
   onOpenInvite?: (code: string, canonical: string) => void;
-  /** Opens the media viewer over the attachments at an index; without it images open as links. */
+  /** Opens media over the attachments at an index; without it the page's media viewer does. */
   onOpenMedia?: (attachments: readonly MarkupAttachment[], index: number) => void;
   className?: string;
 }
@@ -93,6 +94,7 @@ export function MessageMarkup({
   const codes = useMemo(() => findEmoteCodes(text), [text]);
   const embed = useMemo(() => (allowEmbeds && !forwarded ? firstEmbed(text) : null), [allowEmbeds, forwarded, text]);
   useMarkupCaches(codes, realmAddress, text.includes(':'));
+  const openInViewer = useOpenMedia(realmAddress, senderName, senderAvatar);
   const settings: MarkupSettings = {
     allowLinks,
     realmAddress,
@@ -101,7 +103,7 @@ export function MessageMarkup({
     emoteSizeSetting,
     thumbnails,
     onOpenInvite: onOpenInvite ?? null,
-    onOpenMedia: onOpenMedia ?? null,
+    onOpenMedia: onOpenMedia ?? openInViewer,
   };
   const hideText = embedReplacesText(text, embed);
   return (

@@ -21,7 +21,8 @@ async function decodeFirstChannel(src: string): Promise<Float32Array | null> {
   }
 }
 
-export function VoiceMessagePlayer({ src }: { src: string }) {
+/** `label` names the sound for assistive technology (a voice message, an audio file). */
+export function VoiceMessagePlayer({ src, label }: { src: string; label?: string }) {
   const { t } = useTranslation();
   const audio = useRef<HTMLAudioElement>(null);
   const [bars, setBars] = useState<number[]>(() => new Array<number>(BAR_COUNT).fill(FALLBACK_BAR));
@@ -74,6 +75,7 @@ export function VoiceMessagePlayer({ src }: { src: string }) {
       <audio
         ref={audio}
         src={src}
+        aria-label={label}
         preload="metadata"
         onPlay={() => setPlaying(true)}
         onPause={() => setPlaying(false)}

@@ -136,6 +136,24 @@ describe('message content', () => {
   });
 });
 
+describe('covered attachments', () => {
+  it.each([
+    { case: 'the message tags every attachment', message: { nsfw_tags: ['lewd'] }, attachmentTags: undefined },
+    { case: 'an attachment carries its own tag', message: {}, attachmentTags: ['spoiler'] },
+  ])('stay covered while the content preferences are unknown: $case', ({ message, attachmentTags }) => {
+    show({ ...message, attachments: [{ url: '/uploads/chat/hidden.png', mime: 'image/png', size: 10, ...(attachmentTags ? { nsfw_tags: attachmentTags } : {}) } as never] });
+    expect(screen.queryByRole('img', { name: 'hidden.png' })).toBeNull();
+    expect(screen.getByRole('group', { name: 'Sensitive attachment' })).toBeInTheDocument();
+    act(() => fireEvent.click(screen.getByRole('button', { name: 'Show' })));
+    expect(screen.getByRole('img', { name: 'hidden.png' })).toBeInTheDocument();
+  });
+
+  it('draws an attachment its text places inline only there', () => {
+    const { container } = show({ content: 'before <img1> after', attachments: [{ url: '/uploads/chat/inline.png', mime: 'image/png', size: 10 }] });
+    expect(container.querySelectorAll('img[alt="inline.png"]')).toHaveLength(1);
+  });
+});
+
 describe('an own message that failed to send', () => {
   function failedMessage(): ChatMessage {
     configureRealtime(createFakeHost({ activeRealm: REALM }));

@@ -1,4 +1,4 @@
-import { memo, useState } from 'react';
+import { memo, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { dismissFailedMessage, emitMessageEdit, retryMessage } from '../../realtime';
 import type { ChatMessage } from '../../stores/messageStore';
@@ -6,7 +6,7 @@ import { classNames } from '../../ui';
 import { composerKey, useReplyTarget } from '../composer';
 import { MessageMarkup } from '../markup';
 import { openThread, startThreadFromMessage, useThreadOfMessage } from '../threads';
-import { Attachments } from './Attachments';
+import { Attachments, taggedAttachments } from './Attachments';
 import { formatFullTime, formatTime, resolveRealmUrl } from './display';
 import { EditBox } from './EditBox';
 import { MessageActions, type ActionChoice } from './MessageActions';
@@ -93,6 +93,8 @@ export const MessageItem = memo(function MessageItem(props: MessageItemProps) {
   const [editing, setEditing] = useState(false);
   const startedThread = useThreadOfMessage(channelId, message.id);
   const name = authorName(message);
+  const avatar = resolveRealmUrl(serverUrl, text(message.avatar));
+  const attachments = useMemo(() => taggedAttachments(message), [message]);
   const time = <time dateTime={new Date(message.created_at * 1000).toISOString()} title={formatFullTime(message.created_at, i18n.language)}>{formatTime(message.created_at, i18n.language)}</time>;
 
   if (message.message_type === 'system') {
@@ -148,13 +150,15 @@ export const MessageItem = memo(function MessageItem(props: MessageItemProps) {
                 allowLinks
                 allowEmbeds={message.embeds_enabled !== 0 && message.embeds_enabled !== false}
                 realmAddress={serverUrl}
+                attachments={attachments}
                 senderName={name}
+                senderAvatar={avatar}
               />
               {edited && <span className={styles.editedMark}>{t('messages.edited')}</span>}
             </div>
           )
         )}
-        <Attachments serverUrl={serverUrl} message={message} nowMs={nowMs} />
+        <Attachments serverUrl={serverUrl} message={message} nowMs={nowMs} senderName={name} senderAvatar={avatar} />
         {startedThread && !threadId && (
           <button type="button" className={styles.threadLink} onClick={() => openThread(serverUrl, startedThread)}>
             {t('messages.openThread', { name: String(startedThread.name ?? '') })}

@@ -1,7 +1,7 @@
 // Every construct of the message renderer on one page, for review screenshots and for the
 // browser test that renders them under the content security policy. The realm address
 // comes from ?realm= (the test answers its requests).
-import { MessageMarkup, setMarkupConfig } from '../../features/markup';
+import { MediaViewerHost, MessageMarkup, setMarkupConfig } from '../../features/markup';
 import { useServerStore } from '../../stores/serverStore';
 import styles from './MarkupGallery.module.css';
 
@@ -37,9 +37,12 @@ const SAMPLES: { id: string; author: string; text: string; attachments?: { url: 
   { id: 'hostile', author: 'Mallory', text: '<script>alert(1)</script> <img src=x onerror=alert(1)> [click](javascript:alert(1)) javascript:alert(1) [[emote:x|javascript:alert(1)]] &lt;b&gt;' },
 ];
 
-// ?messages=N: N messages cycling through the samples, for measuring a long channel.
+// ?messages=N: N messages cycling through the samples, for measuring a long channel; ?empty=1:
+// no message at all, the floor those measurements are read against.
 const repeated = Number(params.get('messages') ?? 0);
-const samples = params.get('stress')
+const samples = params.get('empty')
+  ? []
+  : params.get('stress')
   ? [{ id: 'stress', author: 'Stress', text: STRESS }]
   : repeated > 0
     ? Array.from({ length: repeated }, (_, index) => ({ ...SAMPLES[index % SAMPLES.length], id: `m${index}` }))
@@ -54,6 +57,7 @@ export function MarkupGallery() {
           <MessageMarkup text={sample.text} realmAddress={realm} attachments={'attachments' in sample ? sample.attachments : undefined} senderName={sample.author} />
         </article>
       ))}
+      <MediaViewerHost />
     </main>
   );
 }

@@ -50,6 +50,31 @@ const en = {
     mute: 'Mute',
     unmute: 'Unmute',
   },
+  attachment: {
+    forward: 'Forward',
+    forwardNamed: 'Forward {{name}}',
+    voiceMessage: 'Voice message',
+  },
+  viewer: {
+    label: 'Media viewer',
+    previous: 'Previous',
+    next: 'Next',
+    close: 'Close',
+    download: 'Download',
+    open: 'Open in browser',
+    forward: 'Forward',
+    position: '{{at}} of {{count}}',
+  },
+  forward: {
+    title: 'Forward Media',
+    search: 'Search channels or DMs...',
+    targets: 'Channels',
+    send: 'Send',
+    to: 'Forward to #{{name}}',
+    none: 'No channels match.',
+    done: 'Forwarded',
+    close: 'Close',
+  },
 };
 
 export type MarkupTexts = typeof en;

@@ -52,6 +52,31 @@ const es: MarkupTexts = {
     mute: 'Silenciar',
     unmute: 'Activar sonido',
   },
+  attachment: {
+    forward: 'Reenviar',
+    forwardNamed: 'Reenviar {{name}}',
+    voiceMessage: 'Mensaje de voz',
+  },
+  viewer: {
+    label: 'Visor de contenido',
+    previous: 'Anterior',
+    next: 'Siguiente',
+    close: 'Cerrar',
+    download: 'Descargar',
+    open: 'Abrir en el navegador',
+    forward: 'Reenviar',
+    position: '{{at}} de {{count}}',
+  },
+  forward: {
+    title: 'Reenviar contenido',
+    search: 'Buscar canales o mensajes directos...',
+    targets: 'Canales',
+    send: 'Enviar',
+    to: 'Reenviar a #{{name}}',
+    none: 'Ningún canal coincide.',
+    done: 'Reenviado',
+    close: 'Cerrar',
+  },
 };
 
 export default es;
