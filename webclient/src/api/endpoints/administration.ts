@@ -4,10 +4,6 @@ import { realm } from './realm';
 type Json = Record<string, unknown>;
 type Id = string | number;
 
-export const getAdminSettings = () => realm.get<Json>('/api/admin/settings');
-export const updateAdminSettings = (body: Json) => realm.put<Json>('/api/admin/settings', body);
-export const uploadServerImage = (kind: 'icon' | 'banner', form: FormData) => realm.post<Json>(`/api/admin/server-${kind}`, form);
-export const deleteServerImage = (kind: 'icon' | 'banner') => realm.delete(`/api/admin/server-${kind}`);
 export const getTheaterCookies = () => realm.get<Json>('/api/admin/theater-youtube-cookies');
 export const setTheaterCookies = (body: Json) => realm.put<Json>('/api/admin/theater-youtube-cookies', body);
 export const deleteTheaterCookies = () => realm.delete('/api/admin/theater-youtube-cookies');
@@ -26,8 +22,6 @@ export const createWelcomeAnswer = (questionId: Id, body: Json) => realm.post<Js
 export const updateWelcomeAnswer = (answerId: Id, body: Json) => realm.put<Json>(`/api/admin/welcome/answers/${id(answerId)}`, body);
 export const deleteWelcomeAnswer = (answerId: Id) => realm.delete(`/api/admin/welcome/answers/${id(answerId)}`);
 export const resetOnboarding = (body: Json = {}) => realm.post('/api/admin/welcome/reset-onboarding', body);
-export const getModerationSettings = () => realm.get<Json>('/api/moderation/settings');
-export const setModerationSettings = (body: Json) => realm.put<Json>('/api/moderation/settings', body);
 export const getAuditLogRetention = () => realm.get<Json>('/api/moderation/audit-log/retention');
 export const setAuditLogRetention = (body: Json) => realm.put<Json>('/api/moderation/audit-log/retention', body);
 export const getAuditLog = (params?: Json) => realm.get<Json>('/api/moderation/audit-log', params);

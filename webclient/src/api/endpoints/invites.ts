@@ -25,10 +25,7 @@ export async function acceptCentralInvite(code: string): Promise<{ serverUrl: st
   return (await authApi.post<{ serverUrl: string; invite?: CentralInvite }>(`/api/invites/${encodeURIComponent(code)}/accept`, {})).data;
 }
 
-// Realm invites (the realm's own list, creation and discovery publishing).
-export const listRealmInvites = () => api.get<unknown[]>('/api/invites');
-export const createRealmInvite = (body: { maxUses?: number | null; expiresInSeconds?: number | null; code?: string }) => api.post<unknown>('/api/invites', body);
-export const deleteRealmInvite = (code: string) => api.delete(`/api/invites/${encodeURIComponent(code)}`);
+// Publishing the realm's invites to discovery (the list and creation are the Realm Settings' calls).
 export const publishInviteToDiscovery = (body: Record<string, unknown>) => api.post('/api/invites/discovery/publish', body);
 export const inviteDiscoveryStatus = () => api.get('/api/invites/discovery/status');
 export const unpublishInviteFromDiscovery = () => api.delete('/api/invites/discovery/unpublish');

@@ -9,9 +9,6 @@ export const listRoles = (all = false) => realm.get<Json[]>('/api/roles', all ? 
 export const startViewAsRole = (body: Json) => realm.post<Json>('/api/roles/view-as', body);
 export const stopViewAsRole = () => realm.delete('/api/roles/view-as');
 export const listAdminUsers = () => realm.get<Json[]>('/api/admin/users');
-export const kickUser = (userId: Id, body: Json = {}) => realm.post(`/api/admin/users/${id(userId)}/kick`, body);
-export const banUser = (userId: Id, body: Json = {}) => realm.post(`/api/admin/users/${id(userId)}/ban`, body);
-export const setUserRoles = (userId: Id, roleIds: Id[]) => realm.put(`/api/admin/users/${id(userId)}/roles`, { roleIds });
 export const listAdminRoles = () => realm.get<Json[]>('/api/admin/roles');
 export const createRole = (body: Json) => realm.post<Json>('/api/admin/roles', body);
 export const updateRole = (roleId: Id, body: Json) => realm.put<Json>(`/api/admin/roles/${id(roleId)}`, body);
