@@ -14,9 +14,9 @@ import { loadBotCommands, useBotCommandStore, type EphemeralReply } from './botC
 import { CommandConsentDialog } from './CommandConsentDialog';
 import { EphemeralReplies, ReplyBar, SuggestionPopup, UploadList } from './ComposerParts';
 import { useComposerStore } from './composerStore';
+import { useSlowModeLeft } from './useSlowModeLeft';
 import { planSend } from './model/sendPlan';
 import type { BotCommand } from './model/slashCommand';
-import { slowModeSecondsLeft } from './model/slowMode';
 import { applySuggestion, moveHighlight, suggestionsFor, type SuggestionList } from './model/suggestions';
 import { NsfwCheckDialog } from './NsfwCheckDialog';
 import { loadRealmExtras, useRealmExtras } from './realmExtras';
@@ -39,18 +39,6 @@ export interface ComposerProps {
 
 const NO_COMMANDS: BotCommand[] = [];
 const NO_REPLIES: EphemeralReply[] = [];
-
-function useSlowModeLeft(slowmode: number, bypass: boolean, channelId: string): number {
-  const lastSentAt = useComposerStore((state) => state.lastSentAt[channelId] ?? null);
-  const [now, setNow] = useState(() => Date.now());
-  const left = slowModeSecondsLeft({ slowmode, bypass, lastSentAtMs: lastSentAt, nowMs: now });
-  useEffect(() => {
-    if (slowmode <= 0 || bypass || lastSentAt == null) return undefined;
-    const timer = setInterval(() => setNow(Date.now()), 250);
-    return () => clearInterval(timer);
-  }, [slowmode, bypass, lastSentAt]);
-  return left;
-}
 
 /**
  * Where the user writes, attaches and sends. Each channel or thread gets a composer of its own,

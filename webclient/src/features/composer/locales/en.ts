@@ -29,19 +29,6 @@ const en = {
   botReplies: 'Replies only you can see',
   botReplyFrom: '{{name}} (only you can see this)',
   dismissReply: 'Dismiss',
-  consent: {
-    wants: '{{name}} wants permission to interact with you',
-    note: 'You can change this anytime from the bot\u2019s profile. Denying blocks the bot from interacting with you.',
-    allow: 'Allow',
-    deny: 'Deny',
-    failed: 'Failed to save your choice',
-    scopes: {
-      interactions: 'Use commands',
-      profile: 'Read your profile',
-      mentions: 'Mention you',
-      private_messages: 'Message you privately',
-    },
-  },
   schedule: {
     title: 'Schedule Message',
     body: 'Choose when to send this message. It will only be visible to you until then.',

@@ -31,19 +31,6 @@ const es: ComposerTexts = {
   botReplies: 'Respuestas que solo tú ves',
   botReplyFrom: '{{name}} (solo tú ves esto)',
   dismissReply: 'Descartar',
-  consent: {
-    wants: '{{name}} quiere permiso para interactuar contigo',
-    note: 'Puedes cambiarlo cuando quieras desde el perfil del bot. Denegarlo impide que el bot interactúe contigo.',
-    allow: 'Permitir',
-    deny: 'Denegar',
-    failed: 'No se pudo guardar tu elección',
-    scopes: {
-      interactions: 'Usar comandos',
-      profile: 'Leer tu perfil',
-      mentions: 'Mencionarte',
-      private_messages: 'Escribirte en privado',
-    },
-  },
   schedule: {
     title: 'Programar mensaje',
     body: 'Elige cuándo enviar este mensaje. Solo tú lo verás hasta entonces.',
