@@ -5,6 +5,7 @@ import { installFakeSockets } from '../../realtime/testing/fakeSocket';
 import { loadRealmLists } from '../../session/realmContent';
 import { useAuthStore } from '../../stores/authStore';
 import { useChannelStore } from '../../stores/channelStore';
+import { useUIStore } from '../../stores/uiStore';
 import { PERMISSIONS } from '../permissions';
 import { ChannelSidebar } from './ChannelSidebar';
 import { fakeRealm, REALM } from './testRealm';
@@ -111,6 +112,15 @@ describe('ChannelSidebar', () => {
       { request: 'PATCH /api/channels/1', body: { position: 1 } },
     ]);
     await waitFor(() => expect(within(list.getByRole('region', { name: 'Text' })).getAllByRole('button', { name: /^(general|random)$/ }).map((b) => b.textContent)).toEqual(['random', 'general']));
+  });
+
+  it('offers a webhook manager its channel\'s webhooks, and nothing else of the managers\' actions', async () => {
+    const list = await showRealm(MEMBER | Number(PERMISSIONS.MANAGE_WEBHOOKS));
+    fireEvent.contextMenu(list.getByRole('button', { name: 'random' }));
+    const menu = await screen.findByRole('menu', { name: 'Channel options' });
+    expect(within(menu).getAllByRole('menuitem').map((item) => item.textContent)).toEqual(['Mark as Read', 'Mute Channel', 'Webhooks']);
+    fireEvent.click(within(menu).getByRole('menuitem', { name: 'Webhooks' }));
+    expect(useUIStore.getState().activeModal).toMatchObject({ id: 'WebhookManager', props: { kind: 'channel', id: '2', name: 'random' } });
   });
 
   it('shows members no realm menu', async () => {

@@ -41,6 +41,7 @@ export function ChannelSidebar({ url, realmName }: { url: string; realmName: str
   const messagesByChannel = useMessageStore((state) => state.messagesByChannel);
   const user = useAuthStore((state) => state.user);
   const canManageRealm = useOwnerOrCan(PERMISSIONS.MANAGE_CHANNELS);
+  const canManageWebhooks = useOwnerOrCan(PERMISSIONS.MANAGE_WEBHOOKS);
   const canOpenSettings = canOpenRealmSettings(user);
   const [collapsed, setCollapsed] = useState<ReadonlySet<string>>(new Set());
 
@@ -103,7 +104,7 @@ export function ChannelSidebar({ url, realmName }: { url: string; realmName: str
               collapsed={isCollapsed}
               onToggle={() => category && toggle(category.id)}
               canManage={canManageRealm}
-              menuItems={category ? categoryMenuItems(t, url, category, categoryIds) : []}
+              menuItems={category ? categoryMenuItems(t, url, category, categoryIds, canManageWebhooks) : []}
             >
               {shown.map((channel) => {
                 const active = channel.id === activeChannelId;
@@ -121,6 +122,7 @@ export function ChannelSidebar({ url, realmName }: { url: string; realmName: str
                   siblingIds,
                   categories,
                   canManage: ownerOrHas(user, PERMISSIONS.MANAGE_CHANNELS, { effective_permissions: channel.effective_permissions }),
+                  canManageWebhooks: ownerOrHas(user, PERMISSIONS.MANAGE_WEBHOOKS, { effective_permissions: channel.effective_permissions }),
                   muted: indicator.muted,
                 });
                 return <ChannelRow key={channel.id} channel={channel} active={active} indicator={indicator} menuItems={items} onOpen={() => setActiveChannel(url, channel.id)} />;

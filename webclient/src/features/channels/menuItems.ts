@@ -27,10 +27,11 @@ export interface ChannelMenuInput {
   siblingIds: readonly string[];
   categories: readonly Category[];
   canManage: boolean;
+  canManageWebhooks: boolean;
   muted: boolean;
 }
 
-export function channelMenuItems({ t, serverUrl, channel, siblingIds, categories, canManage, muted }: ChannelMenuInput): MenuItem[] {
+export function channelMenuItems({ t, serverUrl, channel, siblingIds, categories, canManage, canManageWebhooks, muted }: ChannelMenuInput): MenuItem[] {
   const items: MenuItem[] = [
     { id: 'read', label: t('channels.menu.markRead'), onSelect: run(() => markChannelRead(serverUrl, channel.id), t('channels.failed.prefs')) },
     {
@@ -39,8 +40,11 @@ export function channelMenuItems({ t, serverUrl, channel, siblingIds, categories
       onSelect: run(() => setChannelPrefs(serverUrl, channel.id, { muted: !muted }), t('channels.failed.prefs')),
     },
   ];
-  if (!canManage) return items;
   const openModal = useUIStore.getState().openModal;
+  if (canManageWebhooks) {
+    items.push({ id: 'webhooks', label: t('channels.menu.webhooks'), onSelect: () => openModal('WebhookManager', { kind: 'channel', id: channel.id, name: channel.name }) });
+  }
+  if (!canManage) return items;
   items.push(
     { id: 'edit', label: t('channels.menu.editChannel'), onSelect: () => openModal('EditChannelModal', { serverUrl, channelId: channel.id }) },
     { id: 'duplicate', label: t('channels.menu.duplicateChannel'), onSelect: run(() => duplicateChannel(serverUrl, channel.id), t('channels.failed.duplicate')) },
@@ -64,12 +68,15 @@ export function channelMenuItems({ t, serverUrl, channel, siblingIds, categories
   return items;
 }
 
-export function categoryMenuItems(t: TFunction, serverUrl: string, category: Category, categoryIds: readonly string[]): MenuItem[] {
+export function categoryMenuItems(t: TFunction, serverUrl: string, category: Category, categoryIds: readonly string[], canManageWebhooks: boolean): MenuItem[] {
   const openModal = useUIStore.getState().openModal;
   const items: MenuItem[] = [
     { id: 'create', label: t('channels.menu.createChannel'), onSelect: () => openModal('CreateChannelModal', { serverUrl, categoryId: category.id }) },
     { id: 'edit', label: t('channels.menu.editCategory'), onSelect: () => openModal('EditCategoryModal', { serverUrl, categoryId: category.id }) },
   ];
+  if (canManageWebhooks) {
+    items.push({ id: 'webhooks', label: t('channels.menu.webhooks'), onSelect: () => openModal('WebhookManager', { kind: 'category', id: category.id, name: category.name }) });
+  }
   for (const [id, step, label] of [['up', -1, t('channels.menu.moveUp')], ['down', 1, t('channels.menu.moveDown')]] as const) {
     const ids = movedIds(categoryIds, category.id, step);
     if (ids) items.push({ id, label, onSelect: run(() => reorderCategories(serverUrl, ids), t('channels.failed.reorder')) });

@@ -32,6 +32,7 @@ const en = {
     mute: 'Mute Channel',
     unmute: 'Unmute Channel',
     markRead: 'Mark as Read',
+    webhooks: 'Webhooks',
   },
   collapse: 'Collapse {{category}}',
   expand: 'Expand {{category}}',

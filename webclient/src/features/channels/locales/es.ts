@@ -34,6 +34,7 @@ const es: ChannelTexts = {
     mute: 'Silenciar canal',
     unmute: 'Dejar de silenciar canal',
     markRead: 'Marcar como leído',
+    webhooks: 'Webhooks',
   },
   collapse: 'Contraer {{category}}',
   expand: 'Expandir {{category}}',
