@@ -115,7 +115,7 @@ describe('ChannelSidebar', () => {
   });
 
   it('offers a webhook manager its channel\'s webhooks, and nothing else of the managers\' actions', async () => {
-    const list = await showRealm(MEMBER | Number(PERMISSIONS.MANAGE_WEBHOOKS));
+    const list = await showRealm(Number(PERMISSIONS.VIEW_CHANNELS | PERMISSIONS.SEND_MESSAGES | PERMISSIONS.MANAGE_WEBHOOKS));
     fireEvent.contextMenu(list.getByRole('button', { name: 'random' }));
     const menu = await screen.findByRole('menu', { name: 'Channel options' });
     expect(within(menu).getAllByRole('menuitem').map((item) => item.textContent)).toEqual(['Mark as Read', 'Mute Channel', 'Webhooks']);
