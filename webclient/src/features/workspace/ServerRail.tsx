@@ -1,6 +1,7 @@
 import { Home, LogOut, Plus, Settings } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { logout } from '../../session/signOut';
+import { iconUrl } from '../../session/servers/serverEntry';
 import { goHome, switchServer } from '../../session/servers/switchServer';
 import { isCentralAccount, useAuthStore } from '../../stores/authStore';
 import { useServerStore, type RealmServerEntry } from '../../stores/serverStore';
@@ -54,7 +55,7 @@ export function ServerRail() {
       )}
       {!central && localServerUrl && (
         <button type="button" className={classNames(styles.railItem, styles.railItemActive)} aria-current="page" aria-label={String(localInfo?.name ?? localServerUrl)}>
-          <ServerIcon server={{ name: String(localInfo?.name ?? localServerUrl), icon: null }} />
+          <ServerIcon server={{ name: String(localInfo?.name ?? localServerUrl), icon: iconUrl(localServerUrl, localInfo?.serverIcon) }} />
         </button>
       )}
       <span className={styles.railSpacer} />
