@@ -3,34 +3,22 @@
 // channel gets nothing; the bot then writes to the member's Bot DMs and answers a reply there.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { artifactPath, HOOK_OPTIONS } from './harness.mjs';
+import { HOOK_OPTIONS } from './harness.mjs';
+import { shootLooks } from './screens.mjs';
 import { connectMember, nextEvent, realmApi } from './realmMember.mjs';
 import { openChatHarness, openChannel } from './chatHarness.mjs';
 
 const TEST_OPTIONS = { timeout: 60_000 };
 // Whatever the realm sends to the second member comes within this of the invoker's reply.
 const QUIET_MS = 1_500;
-const LOOKS = { dark: 'dark-wren', light: 'angel-wren' };
 
 /** Pictures of what `open()` shows, at two sizes, dark and light, English and Spanish. */
 async function shoot(page, name, open) {
   for (const language of ['en', 'es']) {
     if (language === 'es') await setLanguage(page, 'es', open);
-    for (const [width, height] of [
-      [1280, 800],
-      [800, 600],
-    ]) {
-      await page.setViewportSize({ width, height });
-      for (const [look, theme] of Object.entries(LOOKS)) {
-        await page.evaluate((id) => document.documentElement.setAttribute('data-theme', id), theme);
-        await page.waitForTimeout(400);
-        await page.screenshot({ path: artifactPath(`bots-${name}-${language}-${width}x${height}-${look}.png`) });
-      }
-    }
+    await shootLooks(page, `bots-${name}-${language}`);
   }
   await setLanguage(page, 'en', open);
-  await page.setViewportSize({ width: 1280, height: 800 });
-  await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'dark-wren'));
 }
 
 /** Reloads in `language` (the choice lives in the stored settings) and opens the screen again. */

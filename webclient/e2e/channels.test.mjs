@@ -4,22 +4,12 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { artifactPath, HOOK_OPTIONS } from './harness.mjs';
+import { shootLooks } from './screens.mjs';
 import { connectMember, realmApi } from './realmMember.mjs';
-import { openSignInHarness } from './signinHarness.mjs';
+import { openSignInHarness, signInAsOwner } from './signinHarness.mjs';
 
 const TEST_OPTIONS = { timeout: 90_000 };
 const SOCKET_DEADLINE_MS = 10_000;
-const LOOKS = { dark: 'dark-wren', light: 'angel-wren' };
-
-async function signInAsOwner(harness, page) {
-  await page.goto(harness.site.url('/'));
-  await page.getByLabel('Realm server URL').fill(harness.realm.realmUrl);
-  await page.getByRole('button', { name: 'Connect' }).click();
-  await page.getByLabel('Username').fill('admin');
-  await page.getByLabel('Password', { exact: true }).fill(harness.realm.adminPassword);
-  await page.getByRole('button', { name: 'Log In', exact: true }).click();
-  await page.getByRole('navigation', { name: 'Channels' }).getByRole('button', { name: 'general', exact: true }).waitFor();
-}
 
 /** The channel names of one section of the list, top to bottom. */
 async function namesIn(page, section) {
@@ -39,15 +29,6 @@ async function waitForNames(page, section, expected) {
 
 /** The list's open channel, when it is the one named. */
 const openChannel = (list, name) => list.locator('button[aria-current="page"]').filter({ hasText: new RegExp(`^${name}$`) });
-
-async function shootLooks(page, name) {
-  for (const [look, theme] of Object.entries(LOOKS)) {
-    await page.evaluate((id) => document.documentElement.setAttribute('data-theme', id), theme);
-    await page.waitForTimeout(200);
-    await page.screenshot({ path: artifactPath(`${name}-${look}.png`) });
-  }
-  await page.evaluate((id) => document.documentElement.setAttribute('data-theme', id), LOOKS.dark);
-}
 
 /** Another member of the realm, registered and connected to its socket from the test itself. */
 async function joinAsMember(realmUrl, username) {
@@ -95,9 +76,9 @@ describe('channel list', () => {
       assert.equal(await list.getByLabel(/mentions$/).count(), 1);
       assert.equal(await channel('announcements').getAttribute('data-unread'), null);
       await page.setViewportSize({ width: 800, height: 600 });
-      await shootLooks(page, 'channels-unread-800x600');
+      await shootLooks(page, 'channels-unread-800x600', { sizes: null, settleMs: 200 });
       await page.setViewportSize({ width: 1280, height: 800 });
-      await shootLooks(page, 'channels-unread-1280x800');
+      await shootLooks(page, 'channels-unread-1280x800', { sizes: null, settleMs: 200 });
 
       // Opening the channel reads it: the realm is told, and the marks go.
       const marked = page.waitForRequest((request) => request.method() === 'PATCH' && request.url().endsWith(`/api/channels/${ids.random}/prefs`), { timeout: 10_000 });
@@ -159,9 +140,9 @@ describe('channel list', () => {
     await page.reload();
     await waitForNames(page, 'Projects', ['plans', 'random']);
     await list.locator('button[data-muted="true"]').filter({ hasText: /^announcements$/ }).waitFor();
-    await shootLooks(page, 'channels-sidebar-1280x800');
+    await shootLooks(page, 'channels-sidebar-1280x800', { sizes: null, settleMs: 200 });
     await page.setViewportSize({ width: 800, height: 600 });
-    await shootLooks(page, 'channels-sidebar-800x600');
+    await shootLooks(page, 'channels-sidebar-800x600', { sizes: null, settleMs: 200 });
     await page.setViewportSize({ width: 1280, height: 800 });
 
     // Deleting the open channel opens the first channel left and remembers it for the realm.

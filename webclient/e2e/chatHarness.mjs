@@ -1,7 +1,7 @@
 // Two members chatting: the sign-in setting (built client, local server, Chromium) with members
 // made on the realm beforehand, each signed in through the client in a browser context of their
 // own, and the ways the chat tests find things on screen by their accessible names.
-import { openSignInHarness } from './signinHarness.mjs';
+import { openSignInHarness, signInThroughClient } from './signinHarness.mjs';
 
 // Chat needs no media: the local server's media part takes any free port rather than its fixed
 // default, which another local server on the machine may hold.
@@ -32,13 +32,7 @@ export async function openChatHarness(usernames) {
     harness,
     async signIn(username) {
       const { page, errors } = await harness.newPage();
-      await page.goto(harness.site.url('/'));
-      await page.getByLabel('Realm server URL').fill(harness.realm.realmUrl);
-      await page.getByRole('button', { name: 'Connect' }).click();
-      await page.getByLabel('Username').fill(username);
-      await page.getByLabel('Password', { exact: true }).fill(PASSWORD);
-      await page.getByRole('button', { name: 'Log In' }).click();
-      await channelList(page).waitFor();
+      await signInThroughClient(harness, page, username, PASSWORD);
       return { page, errors };
     },
     close: () => harness.close(),

@@ -2,7 +2,8 @@
 // bot command in the browser while a second member, a plain socket on the realm, receives.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { artifactPath, HOOK_OPTIONS, TEST_OPTIONS } from './harness.mjs';
+import { HOOK_OPTIONS, TEST_OPTIONS } from './harness.mjs';
+import { shootLooks } from './screens.mjs';
 import { openSignInHarness } from './signinHarness.mjs';
 import { connectMember, nextEvent, realmApi } from './realmMember.mjs';
 
@@ -12,23 +13,6 @@ const PNG = Buffer.from(
   'base64',
 );
 const nextMessage = (socket, match, what) => nextEvent(socket, 'message:new', match, what);
-
-async function shoot(page, name) {
-  for (const [width, height] of [
-    [1280, 800],
-    [800, 600],
-  ]) {
-    await page.setViewportSize({ width, height });
-    for (const theme of ['dark-wren', 'angel-wren']) {
-      await page.evaluate((id) => document.documentElement.setAttribute('data-theme', id), theme);
-      // Controls fade to the new colours; the picture is taken once they have.
-      await page.waitForTimeout(400);
-      await page.screenshot({ path: artifactPath(`composer-${name}-${width}x${height}-${theme === 'dark-wren' ? 'dark' : 'light'}.png`) });
-    }
-  }
-  await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'dark-wren'));
-  await page.setViewportSize({ width: 1280, height: 800 });
-}
 
 describe('message composer', () => {
   let harness;
@@ -92,7 +76,7 @@ describe('message composer', () => {
     await page.getByRole('listitem').filter({ hasText: 'large.bin' }).getByText(/^([1-9]|[1-9][0-9])%$/).waitFor();
     await page.getByText('Ready').nth(1).waitFor();
     await field().fill('two files');
-    await shoot(page, 'uploads');
+    await shootLooks(page, 'composer-uploads');
     await field().press('Enter');
     assert.equal(await page.getByRole('dialog').count(), 0, 'nothing goes while an upload runs');
     assert.equal(await field().inputValue(), 'two files');
@@ -103,7 +87,7 @@ describe('message composer', () => {
     await field().press('Enter');
     const check = page.getByRole('dialog', { name: 'NSFW Media Check' });
     await check.getByText('pixel.png').waitFor();
-    await shoot(page, 'nsfw-check');
+    await shootLooks(page, 'composer-nsfw-check');
     await check.getByRole('button', { name: 'Next attachment' }).click();
     await check.getByText('notes.txt').waitFor();
     await check.getByRole('button', { name: 'No NSFW, Send' }).click();
@@ -124,7 +108,7 @@ describe('message composer', () => {
     await dialog.getByLabel('Send at').fill('2020-01-01T10:00');
     await dialog.getByRole('alert').filter({ hasText: 'Time must be at least 1 minute in the future' }).waitFor();
     assert.equal(await dialog.getByRole('button', { name: 'Schedule' }).isDisabled(), true);
-    await shoot(page, 'schedule');
+    await shootLooks(page, 'composer-schedule');
     await dialog.getByRole('button', { name: 'Cancel' }).click();
     await dialog.waitFor({ state: 'detached' });
     assert.equal(await field().inputValue(), '@schedule see you later');
@@ -144,7 +128,7 @@ describe('message composer', () => {
     const replies = page.getByRole('list', { name: 'Replies only you can see' });
     await replies.getByText('repeat after me').waitFor();
     assert.equal(await field().inputValue(), '');
-    await shoot(page, 'bot-reply');
+    await shootLooks(page, 'composer-bot-reply');
     assert.deepEqual(errors, []);
   });
 });

@@ -5,7 +5,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { deflateSync } from 'node:zlib';
-import { artifactPath, HOOK_OPTIONS, TEST_OPTIONS } from './harness.mjs';
+import { HOOK_OPTIONS, TEST_OPTIONS } from './harness.mjs';
+import { shootLooks } from './screens.mjs';
 import { openSignInHarness } from './signinHarness.mjs';
 import { connectMember, MEMBER_DEADLINE_MS, nextEvent, realmApi } from './realmMember.mjs';
 import { awayFromStepEdge, totpCode } from './realmServer.mjs';
@@ -73,22 +74,6 @@ async function signIn(harness, page, { username, password, register }) {
   }
   await page.getByRole('navigation', { name: 'Channels' }).getByRole('button', { name: 'general' }).click();
   await page.getByRole('textbox', { name: /^(Message|Mensaje) #general$/ }).waitFor();
-}
-
-async function shoot(page, name) {
-  for (const [width, height] of [
-    [1280, 800],
-    [800, 600],
-  ]) {
-    await page.setViewportSize({ width, height });
-    for (const theme of ['dark-wren', 'angel-wren']) {
-      await page.evaluate((id) => document.documentElement.setAttribute('data-theme', id), theme);
-      await page.waitForTimeout(400);
-      await page.screenshot({ path: artifactPath(`picker-${name}-${width}x${height}-${theme === 'dark-wren' ? 'dark' : 'light'}.png`) });
-    }
-  }
-  await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'dark-wren'));
-  await page.setViewportSize({ width: 1280, height: 800 });
 }
 
 describe('emote picker', () => {
@@ -172,7 +157,7 @@ describe('emote picker', () => {
     await page.getByRole('button', { name: 'Emoji picker' }).click();
     await picker().getByRole('button', { name: 'Default Emojis' }).click();
     await picker().getByRole('button', { name: 'grinning face', exact: true }).waitFor();
-    await shoot(page, 'standard-emoji');
+    await shootLooks(page, 'picker-standard-emoji');
     await picker().getByRole('searchbox').fill('grinning face');
     await picker().getByRole('button', { name: 'grinning face', exact: true }).click();
     assert.equal(await field().inputValue(), '😀');
@@ -201,7 +186,7 @@ describe('emote picker', () => {
     await page.getByTestId('upload-emotes').setInputFiles({ name: 'Halo Ring!.png', mimeType: 'image/png', buffer: PNG });
     await page.getByRole('textbox', { name: 'Name of haloring' }).waitFor();
     await page.getByRole('textbox', { name: 'Name of haloring' }).scrollIntoViewIfNeeded();
-    await shoot(page, 'emote-settings-central');
+    await shootLooks(page, 'picker-emote-settings-central');
     await page.getByRole('button', { name: 'Close' }).last().click();
 
     await page.goto(harness.site.url('/invite/demo-realm'));
@@ -234,17 +219,17 @@ describe('emote picker', () => {
       const openButton = page.getByRole('button', { name: language === 'en' ? 'Emoji picker' : 'Selector de emojis' });
       await openButton.click();
       await page.getByRole('dialog', { name: language === 'en' ? 'Emojis and stickers' : 'Emojis y stickers' }).locator('img').first().waitFor();
-      await shoot(page, `open-${language}`);
+      await shootLooks(page, `picker-open-${language}`);
       await page.getByRole('tab', { name: 'Stickers' }).click();
-      await shoot(page, `stickers-${language}`);
+      await shootLooks(page, `picker-stickers-${language}`);
       await page.keyboard.press('Escape');
     }
     await page.evaluate(() => localStorage.setItem('wrenhold.settings', JSON.stringify({ ...JSON.parse(localStorage.getItem('wrenhold.settings') ?? '{}'), language: 'en' })));
     await page.reload();
     await page.getByRole('button', { name: 'User settings' }).first().click();
     await page.getByRole('heading', { name: 'Emote Settings' }).scrollIntoViewIfNeeded();
-    await shoot(page, 'emote-settings-size');
+    await shootLooks(page, 'picker-emote-settings-size');
     await page.getByText('Personal emotes require a central account.').scrollIntoViewIfNeeded();
-    await shoot(page, 'emote-settings-local');
+    await shootLooks(page, 'picker-emote-settings-local');
   });
 });

@@ -3,12 +3,12 @@
 // The three screens are captured at two window sizes, dark and light, and in Spanish.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { artifactPath, HOOK_OPTIONS } from './harness.mjs';
+import { HOOK_OPTIONS } from './harness.mjs';
+import { shootLooks } from './screens.mjs';
 import { realmApi } from './realmMember.mjs';
-import { openSignInHarness } from './signinHarness.mjs';
+import { openSignInHarness, signInAsOwner } from './signinHarness.mjs';
 
 const TEST_OPTIONS = { timeout: 90_000 };
-const LOOKS = { dark: 'dark-wren', light: 'angel-wren' };
 // A 2x2 PNG: enough for the realm to take it as an image.
 const PNG = Buffer.from(
   'iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAFklEQVR4nGP4z8DAwMDAxMDAwMDAAAANHQEDasKb6QAAAABJRU5ErkJggg==',
@@ -16,32 +16,10 @@ const PNG = Buffer.from(
 );
 const VIEW_AUDIT_LOG = 2n ** 36n;
 
-async function signInAsOwner(harness, page) {
-  await page.goto(harness.site.url('/'));
-  await page.getByLabel('Realm server URL').fill(harness.realm.realmUrl);
-  await page.getByRole('button', { name: 'Connect' }).click();
-  await page.getByLabel('Username').fill('admin');
-  await page.getByLabel('Password', { exact: true }).fill(harness.realm.adminPassword);
-  await page.getByRole('button', { name: 'Log In', exact: true }).click();
-  await page.getByRole('navigation', { name: 'Channels' }).getByRole('button', { name: 'general', exact: true }).waitFor();
-}
-
 async function shoot(page, name) {
   // Each picture starts at the top of the section, whatever was focused last.
   await page.evaluate(() => document.querySelector('[role="dialog"] section')?.scrollTo(0, 0));
-  for (const [width, height] of [
-    [1280, 800],
-    [800, 600],
-  ]) {
-    await page.setViewportSize({ width, height });
-    for (const [look, theme] of Object.entries(LOOKS)) {
-      await page.evaluate((id) => document.documentElement.setAttribute('data-theme', id), theme);
-      await page.waitForTimeout(300);
-      await page.screenshot({ path: artifactPath(`realm-admin-${name}-${width}x${height}-${look}.png`) });
-    }
-  }
-  await page.evaluate((id) => document.documentElement.setAttribute('data-theme', id), LOOKS.dark);
-  await page.setViewportSize({ width: 1280, height: 800 });
+  await shootLooks(page, `realm-admin-${name}`, { settleMs: 300 });
 }
 
 describe('Realm Settings: roles, expressions and the audit log', () => {

@@ -7,7 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import { artifactPath, HOOK_OPTIONS } from './harness.mjs';
 import { awayFromStepEdge, totpCode } from './realmServer.mjs';
 import { realmApi } from './realmMember.mjs';
-import { openSignInHarness } from './signinHarness.mjs';
+import { openSignInHarness, signInThroughClient } from './signinHarness.mjs';
 
 process.env.WRENHOLD_MEDIA_PORT ??= '0';
 
@@ -30,13 +30,7 @@ const settingsDialog = (page) => page.getByRole('dialog', { name: 'Realm Setting
 
 async function signIn(harness, username, password) {
   const { page, errors } = await harness.newPage();
-  await page.goto(harness.site.url('/'));
-  await page.getByLabel('Realm server URL').fill(harness.realm.realmUrl);
-  await page.getByRole('button', { name: 'Connect' }).click();
-  await page.getByLabel('Username').fill(username);
-  await page.getByLabel('Password', { exact: true }).fill(password);
-  await page.getByRole('button', { name: 'Log In', exact: true }).click();
-  await channels(page).getByRole('button', { name: 'general', exact: true }).waitFor();
+  await signInThroughClient(harness, page, username, password);
   return { page, errors };
 }
 

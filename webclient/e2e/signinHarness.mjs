@@ -49,3 +49,20 @@ export async function openSignInHarness() {
     },
   };
 }
+
+/**
+ * Signs `page` in to the harness's realm through the client's own screens (the realm's address, then
+ * the account) and waits for the realm's channel list with its #general.
+ */
+export async function signInThroughClient(harness, page, username, password) {
+  await page.goto(harness.site.url('/'));
+  await page.getByLabel('Realm server URL').fill(harness.realm.realmUrl);
+  await page.getByRole('button', { name: 'Connect' }).click();
+  await page.getByLabel('Username').fill(username);
+  await page.getByLabel('Password', { exact: true }).fill(password);
+  await page.getByRole('button', { name: 'Log In', exact: true }).click();
+  await page.getByRole('navigation', { name: 'Channels' }).getByRole('button', { name: 'general', exact: true }).waitFor();
+}
+
+/** The same as the realm's seeded owner, `admin`. */
+export const signInAsOwner = (harness, page) => signInThroughClient(harness, page, 'admin', harness.realm.adminPassword);

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { artifactPath, HOOK_OPTIONS, TEST_OPTIONS } from './harness.mjs';
 import { connectMember, realmApi } from './realmMember.mjs';
-import { openSignInHarness } from './signinHarness.mjs';
+import { openSignInHarness, signInAsOwner as signInAsRealmOwner } from './signinHarness.mjs';
 
 const REQUEST_TIMEOUT_MS = 10_000;
 const FORUM = 'meetups';
@@ -33,15 +33,8 @@ describe('threads and forum posts', () => {
 
   async function signInAsOwner() {
     const { page, errors } = await harness.newPage();
-    await page.goto(harness.site.url('/'));
-    await page.getByLabel('Realm server URL').fill(harness.realm.realmUrl);
-    await page.getByRole('button', { name: 'Connect' }).click();
-    await page.getByLabel('Username').fill('admin');
-    await page.getByLabel('Password', { exact: true }).fill(harness.realm.adminPassword);
-    await page.getByRole('button', { name: 'Log In' }).click();
-    const channels = page.getByRole('navigation', { name: 'Channels' });
-    await channels.waitFor();
-    return { page, errors, channels };
+    await signInAsRealmOwner(harness, page);
+    return { page, errors, channels: page.getByRole('navigation', { name: 'Channels' }) };
   }
 
   it('lists the posts and threads another window starts, as they start', TEST_OPTIONS, async () => {

@@ -3,22 +3,13 @@
 // second member sees live, and a call with a wrong secret posts nothing.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { artifactPath, HOOK_OPTIONS } from './harness.mjs';
-import { channelList, LIVE_TIMEOUT_MS, messageList, messageWith, openChannel, openChatHarness } from './chatHarness.mjs';
+import { HOOK_OPTIONS } from './harness.mjs';
+import { signInAsOwner } from './signinHarness.mjs';
+import { shootLooks } from './screens.mjs';
+import { LIVE_TIMEOUT_MS, messageList, messageWith, openChannel, openChatHarness } from './chatHarness.mjs';
 
 const TEST_OPTIONS = { timeout: 60_000 };
-const LOOKS = { dark: 'dark-wren', light: 'angel-wren' };
 const CALL_DEADLINE_MS = 10_000;
-
-async function signInAsOwner(harness, page) {
-  await page.goto(harness.site.url('/'));
-  await page.getByLabel('Realm server URL').fill(harness.realm.realmUrl);
-  await page.getByRole('button', { name: 'Connect' }).click();
-  await page.getByLabel('Username').fill('admin');
-  await page.getByLabel('Password', { exact: true }).fill(harness.realm.adminPassword);
-  await page.getByRole('button', { name: 'Log In', exact: true }).click();
-  await channelList(page).waitFor();
-}
 
 /** Realm Settings, on its Webhooks section, in either language. */
 async function openWebhooks(page) {
@@ -35,22 +26,6 @@ function callInbound(url, secret, content) {
     body: JSON.stringify({ content, username: 'CI' }),
     signal: AbortSignal.timeout(CALL_DEADLINE_MS),
   });
-}
-
-async function shoot(page, name) {
-  for (const [width, height] of [
-    [1280, 800],
-    [800, 600],
-  ]) {
-    await page.setViewportSize({ width, height });
-    for (const [look, theme] of Object.entries(LOOKS)) {
-      await page.evaluate((id) => document.documentElement.setAttribute('data-theme', id), theme);
-      await page.waitForTimeout(400);
-      await page.screenshot({ path: artifactPath(`webhooks-${name}-${width}x${height}-${look}.png`) });
-    }
-  }
-  await page.setViewportSize({ width: 1280, height: 800 });
-  await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'dark-wren'));
 }
 
 describe('webhooks', () => {
@@ -89,7 +64,7 @@ describe('webhooks', () => {
     assert.ok(secret.length >= 16, 'the whole secret is shown');
     const item = dialog.getByRole('list', { name: 'Webhooks' }).getByRole('listitem', { name: 'Deploys' });
     await item.getByText('Last delivery: Never sent').waitFor();
-    await shoot(page, 'created');
+    await shootLooks(page, 'webhooks-created');
     await once.getByRole('button', { name: 'Done' }).click();
     await once.waitFor({ state: 'detached' });
     assert.equal(await dialog.getByText(secret).count(), 0, 'the secret is not shown again');
@@ -115,7 +90,7 @@ describe('webhooks', () => {
     await locked.getByText(/^Locked to /).waitFor();
     await locked.getByRole('button', { name: 'Reset IP Lock' }).click();
     await locked.getByText('Not locked yet').waitFor();
-    await shoot(page, 'list');
+    await shootLooks(page, 'webhooks-list');
 
     await page.evaluate(() => {
       const stored = JSON.parse(localStorage.getItem('wrenhold.settings') ?? '{}');
@@ -125,10 +100,10 @@ describe('webhooks', () => {
     await page.getByRole('navigation', { name: 'Canales' }).waitFor();
     const spanish = await openWebhooks(page);
     await spanish.getByRole('listitem', { name: 'Deploys' }).getByText('Última entrega: Nunca enviado').waitFor();
-    await shoot(page, 'list-es');
+    await shootLooks(page, 'webhooks-list-es');
     await spanish.getByRole('button', { name: 'Crear webhook' }).click();
     await spanish.getByRole('form', { name: 'Nuevo webhook' }).waitFor();
-    await shoot(page, 'form-es');
+    await shootLooks(page, 'webhooks-form-es');
     assert.deepEqual(owner.errors, []);
     assert.deepEqual(watcher.errors, []);
   });
