@@ -30,17 +30,17 @@ export function OnboardingMount() {
   return (
     <Suspense fallback={null}>
       <OnboardingOverlay
-      key={serverUrl}
-      serverUrl={serverUrl}
-      onDone={(completed) => {
-        if (!completed) {
-          setPassed(serverUrl);
-          return;
-        }
-        useAuthStore.getState().updateUser({ onboardingCompleted: true });
-        // The answers may have granted roles and revealed channels.
-        void loadRealmLists(serverUrl, true).catch(() => undefined);
-      }}
+        key={serverUrl}
+        serverUrl={serverUrl}
+        onDone={(completed) => {
+          if (!completed) {
+            setPassed(serverUrl);
+            return;
+          }
+          useAuthStore.getState().updateUser({ onboardingCompleted: true });
+          // The answers may have granted roles and revealed channels.
+          void loadRealmLists(serverUrl, true).catch(() => undefined);
+        }}
       />
     </Suspense>
   );
