@@ -44,7 +44,7 @@ export async function startXvfb() {
     display,
     async stop() {
       xvfb.kill('SIGTERM');
-      rmSync(dir, { recursive: true, force: true });
+      rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }
@@ -60,7 +60,9 @@ export function freshHome() {
   };
   for (const dir of [dirs.config, dirs.state, dirs.runtime]) mkdirSync(dir, { recursive: true });
   chmodSync(dirs.runtime, 0o700);
-  dirs.cleanup = () => rmSync(root, { recursive: true, force: true });
+  // Processes stopped just before (the program, a sound server) may still be writing their last
+  // files there; removing the folder tries again for a second rather than failing the test.
+  dirs.cleanup = () => rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   return dirs;
 }
 
