@@ -4,7 +4,7 @@
 // connection bar and then the live chat back. The tests build on each other, in order.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { HOOK_OPTIONS } from './harness.mjs';
+import { HOOK_OPTIONS, loadedImageWidth } from './harness.mjs';
 import {
   composer, gone, LIVE_TIMEOUT_MS, messageAction, messageList, messageWith, openChannel, openChatHarness, PIXEL_PNG,
   RECONNECT_TIMEOUT_MS, sendMessage, threadPanel, typingStatus,
@@ -123,7 +123,7 @@ describe('two members chatting live', SUITE_OPTIONS, () => {
     await alice.page.getByRole('dialog', { name: 'NSFW Media Check' }).getByRole('button', { name: 'No NSFW, Send' }).click();
     const image = messageWith(messageList(bob.page), 'A picture').getByRole('img', { name: 'pixel.png' });
     await image.waitFor(live);
-    assert.ok(await image.evaluate((element) => element.complete && element.naturalWidth === 1), 'the image itself loads');
+    assert.equal(await loadedImageWidth(image), 1, 'the image itself loads');
   });
 
   it('a reload keeps the history', TEST_OPTIONS, async () => {

@@ -14,6 +14,20 @@ export const artifactsDir = join(webclientRoot, 'test-artifacts');
 export const TEST_OPTIONS = { timeout: 30_000 };
 /** Deadline of the hooks that start and stop the browser (`before(fn, HOOK_OPTIONS)`). */
 export const HOOK_OPTIONS = { timeout: 60_000 };
+
+/**
+ * The natural width of the picture `locator` shows once it has loaded, or 0 when it has not loaded
+ * within `timeout` (an image can be in the page well before its file has arrived).
+ */
+export async function loadedImageWidth(locator, timeout = 8_000) {
+  const handle = await locator.elementHandle({ timeout });
+  try {
+    await locator.page().waitForFunction((element) => element.complete && element.naturalWidth > 0, handle, { timeout });
+  } catch {
+    return 0;
+  }
+  return handle.evaluate((element) => element.naturalWidth);
+}
 // Waits inside a test end well before the test's own deadline, so a failure names the
 // element that never came.
 const ACTION_TIMEOUT_MS = 15_000;

@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { build } from 'vite';
-import { BUILD_HOOK_OPTIONS, HOOK_OPTIONS, TEST_OPTIONS, artifactPath, openHarness, webclientRoot } from './harness.mjs';
+import { artifactPath, BUILD_HOOK_OPTIONS, HOOK_OPTIONS, loadedImageWidth, openHarness, TEST_OPTIONS, webclientRoot } from './harness.mjs';
 import { LIVE_TIMEOUT_MS, messageList, messageWith, openChannel, openChatHarness } from './chatHarness.mjs';
 import { addRealmEmote, realmAdmin, sendAsAdmin, uploadChatImage } from './markupRealm.mjs';
 import { nextEvent, realmApi } from './realmMember.mjs';
@@ -215,7 +215,7 @@ describe('message markup against the local server', () => {
     const emote = shown.locator('img[title="lanternmark"]');
     await emote.waitFor({ timeout: LIVE_TIMEOUT_MS });
     assert.match(await emote.getAttribute('src'), /^http:\/\/127\.0\.0\.1:\d+\/uploads\//);
-    assert.ok(await emote.evaluate((image) => image.complete && image.naturalWidth === 64), 'the emote image loaded');
+    assert.equal(await loadedImageWidth(emote), 64, 'the emote image loaded');
     assert.equal(await shown.getByRole('link', { name: INVITE }).getAttribute('rel'), 'noreferrer noopener');
     await shown.getByText('Wrenhold Invite').waitFor();
     for (const name of ['sunrise.png', 'dusk.png']) {

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { deflateSync } from 'node:zlib';
-import { HOOK_OPTIONS, TEST_OPTIONS } from './harness.mjs';
+import { HOOK_OPTIONS, loadedImageWidth, TEST_OPTIONS } from './harness.mjs';
 import { shootLooks } from './screens.mjs';
 import { openSignInHarness } from './signinHarness.mjs';
 import { connectMember, MEMBER_DEADLINE_MS, nextEvent, realmApi } from './realmMember.mjs';
@@ -117,7 +117,7 @@ describe('emote picker', () => {
     const image = drawnFor(member.page, 'lights on').locator('img[title="lantern"]');
     await image.waitFor();
     assert.match(await image.getAttribute('src'), new RegExp(`^${harness.realm.realmUrl}/uploads/server/`));
-    assert.ok(await image.evaluate((element) => element.complete && element.naturalWidth > 0), 'the emote image loaded');
+    assert.ok((await loadedImageWidth(image)) > 0, 'the emote image loaded');
     assert.deepEqual(member.errors, []);
   });
 
@@ -206,7 +206,7 @@ describe('emote picker', () => {
     const image = drawnFor(member.page, 'halo').locator('img[title="haloring"]');
     await image.waitFor();
     assert.match(await image.getAttribute('src'), new RegExp(`^${centralUrl}/uploads/personal-expressions/`));
-    assert.ok(await image.evaluate((element) => element.complete && element.naturalWidth > 0), 'the personal emote loaded');
+    assert.ok((await loadedImageWidth(image)) > 0, 'the personal emote loaded');
     assert.deepEqual(errors, []);
   });
 

@@ -3,7 +3,7 @@
 // The three screens are captured at two window sizes, dark and light, and in Spanish.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { HOOK_OPTIONS } from './harness.mjs';
+import { HOOK_OPTIONS, loadedImageWidth } from './harness.mjs';
 import { shootLooks } from './screens.mjs';
 import { realmApi } from './realmMember.mjs';
 import { openSignInHarness, signInAsOwner } from './signinHarness.mjs';
@@ -93,8 +93,7 @@ describe('Realm Settings: roles, expressions and the audit log', () => {
     await emotes.getByText('1/100').waitFor();
     assert.equal(await section.getByRole('alert').count(), 0);
     // The picture loads from the realm, not from the page's own origin.
-    const loaded = await emotes.getByRole('img', { name: 'wave_e2e' }).evaluate((image) => image.complete && image.naturalWidth > 0);
-    assert.equal(loaded, true, 'the emote image loads');
+    assert.ok((await loadedImageWidth(emotes.getByRole('img', { name: 'wave_e2e' }))) > 0, 'the emote image loads');
     await shoot(page, 'expressions');
   });
 
