@@ -18,16 +18,17 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const webclient = join(root, 'webclient');
 const load = (path) => import(pathToFileURL(join(webclient, path)).href);
-const [{ chromium }, { CHROMIUM_PATH }, { startStaticServer }, { build }] = await Promise.all([
+const [{ chromium }, { CHROMIUM_PATH }, { startStaticServer }, { answerFakeSite, FAKE_REALM }, { build }] = await Promise.all([
   import(pathToFileURL(join(webclient, 'node_modules', 'playwright-core', 'index.mjs')).href),
   load('scripts/browser.mjs'),
   load('e2e/staticServer.mjs'),
+  load('e2e/markupSites.mjs'),
   import(pathToFileURL(join(webclient, 'node_modules', 'vite', 'dist', 'node', 'index.js')).href),
 ]);
 
 const ROUNDS = Number(process.argv[2] ?? 5);
 const MESSAGES = 1_000;
-const REALM = 'http://realm.test';
+const REALM = FAKE_REALM;
 const STEP_TIMEOUT_MS = 120_000;
 const FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
@@ -37,47 +38,16 @@ const CASES = [
   { name: 'hostile worst case (100 KB)', query: 'stress=1', articles: 1 },
 ];
 
-const SVG = '<svg xmlns="http://www.w3.org/2000/svg" width="320" height="180"><rect width="320" height="180" fill="#7c3aed"/></svg>';
-const EMOTE = '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" rx="14" fill="#2563eb"/></svg>';
-const CORS = { 'Access-Control-Allow-Origin': '*' };
-
-function voiceWav() {
-  const rate = 8_000;
-  const samples = new Int16Array(rate);
-  for (let at = 0; at < samples.length; at += 1) samples[at] = Math.round(Math.sin(at / 3) * 12_000);
-  const header = Buffer.alloc(44);
-  header.write('RIFF', 0);
-  header.writeUInt32LE(36 + samples.byteLength, 4);
-  header.write('WAVEfmt ', 8);
-  header.writeUInt32LE(16, 16);
-  header.writeUInt16LE(1, 20);
-  header.writeUInt16LE(1, 22);
-  header.writeUInt32LE(rate, 24);
-  header.writeUInt32LE(rate * 2, 28);
-  header.writeUInt16LE(2, 32);
-  header.writeUInt16LE(16, 34);
-  header.write('data', 36);
-  header.writeUInt32LE(samples.byteLength, 40);
-  return Buffer.concat([header, Buffer.from(samples.buffer)]);
-}
-const VOICE = voiceWav();
-
-/** The realm's answers and the outside sites', as the markup browser test gives them. */
+/**
+ * The markup test's made-up realm and sites, except that every link gets a preview card, so that the
+ * mixed messages draw as many cards as they have links.
+ */
 function answer(url) {
-  const json = (body) => ({ status: 200, headers: { ...CORS, 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
-  if (url.origin === REALM) {
-    if (url.pathname === '/api/expressions/manifest') {
-      return json({ emotes: [{ name: 'wave', file_url: '/ugc/expressions/wave.svg' }, { name: 'pog', file_url: '/ugc/expressions/pog.svg' }], stickers: [{ name: 'party', file_url: '/ugc/expressions/party.svg' }] });
-    }
-    if (url.pathname === '/api/embeds') return json({ embed: { siteName: 'News Test', title: 'Lanterns light up the harbour', description: 'Lights on the water.', image: '/media/sunset.png' } });
-    if (url.pathname === '/api/profile/content-social-preferences') return json({ allowNsfw: true, nsfwLewds: false, nsfwBlood: false, nsfwGore: false });
-    if (url.pathname.startsWith('/ugc/expressions/')) return { status: 200, headers: { ...CORS, 'Content-Type': 'image/svg+xml' }, body: EMOTE };
-    if (url.pathname === '/media/sunset.png') return { status: 200, headers: { ...CORS, 'Content-Type': 'image/svg+xml' }, body: SVG };
-    if (url.pathname === '/media/voice.wav') return { status: 200, headers: { ...CORS, 'Content-Type': 'audio/wav' }, body: VOICE };
-    return { status: 404, headers: CORS, body: '' };
+  if (url.origin === REALM && url.pathname === '/api/embeds') {
+    const body = { embed: { siteName: 'News Test', title: 'Lanterns light up the harbour', description: 'Lights on the water.', image: '/media/sunset.png' } };
+    return { status: 200, headers: { 'Access-Control-Allow-Origin': '*', 'Content-Type': 'application/json' }, body: JSON.stringify(body) };
   }
-  if (url.hostname === 'www.youtube.com') return { status: 200, headers: { 'Content-Type': 'text/html' }, body: '<!doctype html><body>player</body>' };
-  return null;
+  return answerFakeSite(url);
 }
 
 const median = (values) => {
