@@ -11,7 +11,7 @@ import { existsSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import {
-  binDir, freshHome, launchDesktop, startXvfb, waitFor,
+  binDir, freshHome, launchDesktop, startXvfb, stopChild, waitFor,
 } from '../../../tests/e2e/support/desktop.mjs';
 
 const RATE = 48000;
@@ -133,7 +133,7 @@ async function main() {
   } finally {
     await app?.stop();
     await xvfb?.stop();
-    for (const child of children.reverse()) child.kill('SIGTERM');
+    for (const child of children.reverse()) await stopChild(child);
     home.cleanup();
   }
 }

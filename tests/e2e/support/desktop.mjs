@@ -43,7 +43,7 @@ export async function startXvfb() {
   return {
     display,
     async stop() {
-      xvfb.kill('SIGTERM');
+      await stopChild(xvfb);
       rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
@@ -60,10 +60,25 @@ export function freshHome() {
   };
   for (const dir of [dirs.config, dirs.state, dirs.runtime]) mkdirSync(dir, { recursive: true });
   chmodSync(dirs.runtime, 0o700);
-  // Processes stopped just before (the program, a sound server) may still be writing their last
-  // files there; removing the folder tries again for a second rather than failing the test.
+  // Stop every process that writes there first (stopChild, app.stop); the retries only cover a
+  // file system that is slow to let go of the last entries.
   dirs.cleanup = () => rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   return dirs;
+}
+
+/** Ends a child process and waits for it: SIGTERM, then SIGKILL if it is still there after `grace` ms. */
+export async function stopChild(child, { grace = 3000 } = {}) {
+  if (child.exitCode !== null || child.signalCode !== null) return;
+  const gone = new Promise((resolve) => child.once('exit', resolve));
+  child.kill('SIGTERM');
+  let timer;
+  const late = new Promise((resolve) => { timer = setTimeout(() => resolve('late'), grace); });
+  const outcome = await Promise.race([gone, late]);
+  clearTimeout(timer);
+  if (outcome === 'late') {
+    child.kill('SIGKILL');
+    await gone;
+  }
 }
 
 export function desktopEnv(display, home, extra = {}) {
@@ -79,9 +94,12 @@ export function desktopEnv(display, home, extra = {}) {
 
 export async function launchDesktop(display, home, extraEnv = {}) {
   const controlSocket = path.join(home.root, 'control.sock');
+  // A process group of its own, so that stopping it also ends the web engine's processes and the
+  // helpers it started, which would otherwise outlive it and keep writing into the test's home.
   const child = spawn(path.join(binDir, 'WrenholdDesktop'), [], {
     env: desktopEnv(display, home, { WRENHOLD_TEST_CONTROL: controlSocket, ...extraEnv }),
     stdio: ['ignore', 'pipe', 'pipe'],
+    detached: true,
   });
   let output = '';
   child.stdout.on('data', (d) => { output += d; });
@@ -136,7 +154,11 @@ export async function launchDesktop(display, home, extraEnv = {}) {
       }
     },
     async stop() {
-      if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');
+      try {
+        process.kill(-child.pid, 'SIGKILL');
+      } catch {
+        // The whole group has gone already.
+      }
       await exited;
     },
   };
