@@ -45,4 +45,13 @@ describe('applyTheme on an imported theme', () => {
     applyTheme('dark-wren', [faint], root);
     expect(root.getAttribute('style') ?? '').toBe('');
   });
+
+  it.each([
+    ['a dark chat surface', '#101010', 'dark'],
+    ['a light chat surface', '#f4f1e8', 'light'],
+  ])('gives the browser\'s own controls the look of %s', (_name, background, scheme) => {
+    const root = document.createElement('html');
+    applyTheme('paper', [{ ...custom, id: 'paper', colors: { ...custom.colors, 'bg-chat': background } }], root);
+    expect(root.style.getPropertyValue('color-scheme')).toBe(scheme);
+  });
 });

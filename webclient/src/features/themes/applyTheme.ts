@@ -1,4 +1,5 @@
 import { BUILT_IN_PALETTES } from './builtInThemes';
+import { BLACK, WHITE, contrastRatio, parseHexColor } from './colorMath';
 import { correctTheme } from './themeContrast';
 import { CUSTOM_THEME_ATTRIBUTE, FALLBACK_THEME_ID, THEME_COLOR_KEYS, isBuiltInTheme, type CustomTheme } from './themeIds';
 
@@ -8,6 +9,14 @@ const DERIVED_VARIABLES = ['--on-accent', '--accent-on-surface', '--danger'] as 
 function clearInlineColors(root: HTMLElement): void {
   THEME_COLOR_KEYS.forEach((key) => root.style.removeProperty(cssVariable(key)));
   DERIVED_VARIABLES.forEach((name) => root.style.removeProperty(name));
+  root.style.removeProperty('color-scheme');
+}
+
+/** Light text on the chat surface makes a dark theme, whose scroll bars and pickers must be dark too. */
+function colorSchemeOf(background: string): 'dark' | 'light' {
+  const colour = parseHexColor(background);
+  if (!colour) return 'dark';
+  return contrastRatio(colour, WHITE) >= contrastRatio(colour, BLACK) ? 'dark' : 'light';
 }
 
 /**
@@ -31,4 +40,5 @@ export function applyTheme(themeId: string, customThemes: readonly CustomTheme[]
   root.style.setProperty('--on-accent', palette.onAccent);
   root.style.setProperty('--accent-on-surface', palette.accentOnSurface);
   root.style.setProperty('--danger', palette.danger);
+  root.style.setProperty('color-scheme', colorSchemeOf(palette.colors['bg-chat']));
 }
