@@ -1,4 +1,5 @@
 import { useTranslation } from 'react-i18next';
+import { settingsStyles } from '../../ui';
 import styles from './BotsAdmin.module.css';
 import { CONSENT_SCOPES, type ConsentScope } from './consentModel';
 
@@ -11,7 +12,7 @@ export function ScopeChoices({ legend, value, onChange }: { legend: string; valu
       {CONSENT_SCOPES.map((scope) => {
         const fixed = scope === 'interactions';
         return (
-          <label key={scope} className={styles.check}>
+          <label key={scope} className={settingsStyles.check}>
             <input
               type="checkbox"
               checked={fixed || value.includes(scope)}
@@ -20,7 +21,7 @@ export function ScopeChoices({ legend, value, onChange }: { legend: string; valu
             />
             <span>
               {t(`bots.scopes.${scope}.label`)}
-              {fixed && <span className={styles.muted}> ({t('bots.admin.alwaysRequested')})</span>}
+              {fixed && <span className={settingsStyles.hint}> ({t('bots.admin.alwaysRequested')})</span>}
             </span>
           </label>
         );

@@ -1,6 +1,7 @@
 import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { AuditMember } from './auditFormat';
+import { settingsStyles } from '../../../ui';
 import styles from './AuditLog.module.css';
 
 interface ActorFilterProps {
@@ -16,15 +17,15 @@ export function ActorFilter({ members, value, onChange }: ActorFilterProps) {
   const id = useId();
   if (members === null) {
     return (
-      <div className={styles.field}>
-        <label htmlFor={id} className={styles.label}>{t('realmAdmin.auditLog.actorId')}</label>
+      <div className={settingsStyles.field}>
+        <label htmlFor={id} className={settingsStyles.label}>{t('realmAdmin.auditLog.actorId')}</label>
         <input id={id} className={styles.control} inputMode="numeric" value={value} onChange={(event) => onChange(event.target.value)} />
       </div>
     );
   }
   return (
-    <div className={styles.field}>
-      <label htmlFor={id} className={styles.label}>{t('realmAdmin.auditLog.actor')}</label>
+    <div className={settingsStyles.field}>
+      <label htmlFor={id} className={settingsStyles.label}>{t('realmAdmin.auditLog.actor')}</label>
       <select id={id} className={styles.control} value={value} onChange={(event) => onChange(event.target.value)}>
         <option value="">{t('realmAdmin.auditLog.allMembers')}</option>
         {(members ?? []).map((member) => (

@@ -1,12 +1,13 @@
 import { useId } from 'react';
+import { settingsStyles } from '../../../ui';
 import styles from '../sections.module.css';
 
 /** A labelled whole-number entry; the text is kept as typed, the defaults apply on save. */
 export function NumberField({ label, hint, value, min, max, onChange }: { label: string; hint: string; value: string; min: number; max: number | null; onChange: (value: string) => void }) {
   const id = useId();
   return (
-    <div className={styles.field}>
-      <label htmlFor={id} className={styles.label}>{label}</label>
+    <div className={settingsStyles.field}>
+      <label htmlFor={id} className={settingsStyles.label}>{label}</label>
       <input
         id={id}
         className={styles.input}
@@ -19,7 +20,7 @@ export function NumberField({ label, hint, value, min, max, onChange }: { label:
         aria-describedby={`${id}-hint`}
         onChange={(event) => onChange(event.target.value)}
       />
-      <p id={`${id}-hint`} className={styles.hint}>{hint}</p>
+      <p id={`${id}-hint`} className={settingsStyles.hint}>{hint}</p>
     </div>
   );
 }

@@ -1,7 +1,7 @@
 import { Smile, Trash2 } from 'lucide-react';
 import { useState, type DragEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Button, IconButton, Tooltip } from '../../../ui';
+import { Button, IconButton, Tooltip, settingsStyles } from '../../../ui';
 import { AnswerEmoji } from '../AnswerEmoji';
 import { sameId, type Id, type WelcomeAnswer } from '../board/boardTypes';
 import { EmojiPanel } from './EmojiPanel';
@@ -105,7 +105,7 @@ function ChoicePanel({ title, choices, chosen, onToggle }: { title: string; choi
         {choices.map((choice) => {
           const on = chosen.some((id) => sameId(id, choice.id));
           return (
-            <button key={String(choice.id)} type="button" className={styles.chip} aria-pressed={on} onClick={() => onToggle(choice.id)}>
+            <button key={String(choice.id)} type="button" className={settingsStyles.chip} aria-pressed={on} onClick={() => onToggle(choice.id)}>
               {choice.name}
             </button>
           );
