@@ -31,8 +31,8 @@ export function BotProfileForm({ bot, busy, onSaveProfile, onSaveScopes, onUploa
       >
         <TextField label={t('bots.admin.displayName')} value={displayName} maxLength={32} onChange={(event) => setDisplayName(event.target.value)} />
         <label className={settingsStyles.field}>
-          <span className={styles.label}>{t('bots.admin.bio')}</span>
-          <textarea className={styles.textarea} value={bio} maxLength={500} rows={3} onChange={(event) => setBio(event.target.value)} />
+          <span className={settingsStyles.label}>{t('bots.admin.bio')}</span>
+          <textarea className={settingsStyles.textarea} value={bio} maxLength={500} rows={3} onChange={(event) => setBio(event.target.value)} />
         </label>
         <div className={settingsStyles.row}>
           <Button type="submit" size="small" variant="primary" disabled={busy}>

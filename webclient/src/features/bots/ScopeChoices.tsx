@@ -1,6 +1,6 @@
 import { useTranslation } from 'react-i18next';
 import { settingsStyles } from '../../ui';
-import styles from './BotsAdmin.module.css';
+import styles from './Bots.module.css';
 import { CONSENT_SCOPES, type ConsentScope } from './consentModel';
 
 /** The scopes a bot asks users for; "interactions" is always asked and cannot be unticked. */
@@ -8,7 +8,7 @@ export function ScopeChoices({ legend, value, onChange }: { legend: string; valu
   const { t } = useTranslation();
   return (
     <fieldset className={styles.scopes}>
-      <legend className={styles.label}>{legend}</legend>
+      <legend className={settingsStyles.legend}>{legend}</legend>
       {CONSENT_SCOPES.map((scope) => {
         const fixed = scope === 'interactions';
         return (

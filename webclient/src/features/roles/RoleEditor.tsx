@@ -82,7 +82,7 @@ export function RoleEditor({ role, categories, onSaved, onDeleted }: RoleEditorP
         </div>
         <div className={settingsStyles.field}>
           <label htmlFor={categoryId} className={settingsStyles.label}>{t('roles.section.category')}</label>
-          <select id={categoryId} className={styles.control} value={draft.categoryId} disabled={busy} onChange={(event) => change({ categoryId: event.target.value })}>
+          <select id={categoryId} className={classNames(settingsStyles.control, styles.control)} value={draft.categoryId} disabled={busy} onChange={(event) => change({ categoryId: event.target.value })}>
             <option value="">{t('roles.section.noCategory')}</option>
             {categories.map((category) => (
               <option key={category.id} value={String(category.id)}>{category.name}</option>

@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorText, httpFailure } from '../../api/httpClient';
 import { fetchTemplate, importTemplate } from '../../api/endpoints/administration';
-import { Button, TextField, settingsStyles } from '../../ui';
+import { Button, TextField, classNames, settingsStyles } from '../../ui';
 import type { RealmSettingsSectionProps } from '../realmAdmin';
 import { checkTemplate, previewLines, type TemplateCheck } from './check/templateCheck';
 import { ImportConfirmDialog } from './ImportConfirmDialog';
@@ -115,7 +115,7 @@ export function TemplateImportSection(_props: RealmSettingsSectionProps) {
         <label className={settingsStyles.label} htmlFor="template-json">{t('templates.method2.label')}</label>
         <textarea
           id="template-json"
-          className={styles.textarea}
+          className={classNames(settingsStyles.source, styles.textarea)}
           spellCheck={false}
           value={text}
           onChange={(event) => {

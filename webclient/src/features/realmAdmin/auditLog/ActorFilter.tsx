@@ -1,7 +1,7 @@
 import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { AuditMember } from './auditFormat';
-import { settingsStyles } from '../../../ui';
+import { classNames, settingsStyles } from '../../../ui';
 import styles from './AuditLog.module.css';
 
 interface ActorFilterProps {
@@ -19,14 +19,14 @@ export function ActorFilter({ members, value, onChange }: ActorFilterProps) {
     return (
       <div className={settingsStyles.field}>
         <label htmlFor={id} className={settingsStyles.label}>{t('realmAdmin.auditLog.actorId')}</label>
-        <input id={id} className={styles.control} inputMode="numeric" value={value} onChange={(event) => onChange(event.target.value)} />
+        <input id={id} className={classNames(settingsStyles.control, styles.control)} inputMode="numeric" value={value} onChange={(event) => onChange(event.target.value)} />
       </div>
     );
   }
   return (
     <div className={settingsStyles.field}>
       <label htmlFor={id} className={settingsStyles.label}>{t('realmAdmin.auditLog.actor')}</label>
-      <select id={id} className={styles.control} value={value} onChange={(event) => onChange(event.target.value)}>
+      <select id={id} className={classNames(settingsStyles.control, styles.control)} value={value} onChange={(event) => onChange(event.target.value)}>
         <option value="">{t('realmAdmin.auditLog.allMembers')}</option>
         {(members ?? []).map((member) => (
           <option key={member.id} value={String(member.id)}>{member.username}</option>

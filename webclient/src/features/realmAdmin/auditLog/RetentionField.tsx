@@ -2,7 +2,7 @@ import { useEffect, useId, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { getAuditLogRetention, setAuditLogRetention } from '../../../api/endpoints/administration';
 import { errorText } from '../../../api/httpClient';
-import { settingsStyles } from '../../../ui';
+import { classNames, settingsStyles } from '../../../ui';
 import styles from './AuditLog.module.css';
 
 const CHOICES = ['30', '90', '365', 'forever'] as const;
@@ -42,7 +42,7 @@ export function RetentionField() {
   return (
     <div className={`${settingsStyles.field} ${styles.retention}`}>
       <label htmlFor={id} className={settingsStyles.label}>{t('realmAdmin.auditLog.retention')}</label>
-      <select id={id} className={styles.control} value={value ?? ''} disabled={value === null} onChange={(event) => void change(event.target.value)}>
+      <select id={id} className={classNames(settingsStyles.control, styles.control)} value={value ?? ''} disabled={value === null} onChange={(event) => void change(event.target.value)}>
         {value === null && <option value="">{t('realmAdmin.auditLog.loading')}</option>}
         {CHOICES.map((choice) => (
           <option key={choice} value={choice}>

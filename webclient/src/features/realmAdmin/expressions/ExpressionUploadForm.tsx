@@ -2,7 +2,7 @@ import { useId, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { uploadExpression } from '../../../api/endpoints/realmFeatures';
 import { errorText } from '../../../api/httpClient';
-import { Button, TextField, settingsStyles } from '../../../ui';
+import { Button, TextField, classNames, settingsStyles } from '../../../ui';
 import { EXPRESSION_TYPES, isEmoteType, type ExpressionType } from './expressionTypes';
 import styles from './Expressions.module.css';
 import { failureSummary, NAME_MAX_LENGTH, nameFromFile, planUploads, uploadInTurn } from './uploadPlan';
@@ -77,7 +77,7 @@ export function ExpressionUploadForm({ onUploaded }: { onUploaded: () => Promise
         />
         <div className={settingsStyles.field}>
           <label htmlFor={typeId} className={settingsStyles.label}>{t('realmAdmin.expressions.type')}</label>
-          <select id={typeId} className={styles.control} value={type} disabled={busy} onChange={(event) => setType(event.target.value as ExpressionType)}>
+          <select id={typeId} className={classNames(settingsStyles.control, styles.control)} value={type} disabled={busy} onChange={(event) => setType(event.target.value as ExpressionType)}>
             {EXPRESSION_TYPES.map((entry) => (
               <option key={entry.type} value={entry.type}>{t(`realmAdmin.expressions.labels.${entry.type}`)}</option>
             ))}

@@ -1,6 +1,5 @@
 import { useId } from 'react';
 import { settingsStyles } from '../../../ui';
-import styles from '../sections.module.css';
 
 /** A labelled whole-number entry; the text is kept as typed, the defaults apply on save. */
 export function NumberField({ label, hint, value, min, max, onChange }: { label: string; hint: string; value: string; min: number; max: number | null; onChange: (value: string) => void }) {
@@ -10,7 +9,7 @@ export function NumberField({ label, hint, value, min, max, onChange }: { label:
       <label htmlFor={id} className={settingsStyles.label}>{label}</label>
       <input
         id={id}
-        className={styles.input}
+        className={settingsStyles.input}
         type="number"
         inputMode="numeric"
         min={min}

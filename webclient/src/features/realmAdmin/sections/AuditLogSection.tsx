@@ -2,7 +2,7 @@ import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useAuthStore } from '../../../stores/authStore';
 import { useSettingsStore } from '../../../stores/settingsStore';
-import { Button, settingsStyles } from '../../../ui';
+import { Button, classNames, settingsStyles } from '../../../ui';
 import { isRealmOwner } from '../../permissions';
 import { ActorFilter } from '../auditLog/ActorFilter';
 import { AuditEntryRow } from '../auditLog/AuditEntryRow';
@@ -35,11 +35,11 @@ export function AuditLogSection(_props: RealmSettingsSectionProps) {
         <ActorFilter members={log.members} value={filters.actorId} onChange={(actorId) => setFilters({ ...filters, actorId })} />
         <div className={settingsStyles.field}>
           <label htmlFor={fromId} className={settingsStyles.label}>{t('realmAdmin.auditLog.from')}</label>
-          <input id={fromId} type="date" className={styles.control} value={filters.fromDate} onChange={(event) => setFilters({ ...filters, fromDate: event.target.value })} />
+          <input id={fromId} type="date" className={classNames(settingsStyles.control, styles.control)} value={filters.fromDate} onChange={(event) => setFilters({ ...filters, fromDate: event.target.value })} />
         </div>
         <div className={settingsStyles.field}>
           <label htmlFor={toId} className={settingsStyles.label}>{t('realmAdmin.auditLog.to')}</label>
-          <input id={toId} type="date" className={styles.control} value={filters.toDate} onChange={(event) => setFilters({ ...filters, toDate: event.target.value })} />
+          <input id={toId} type="date" className={classNames(settingsStyles.control, styles.control)} value={filters.toDate} onChange={(event) => setFilters({ ...filters, toDate: event.target.value })} />
         </div>
         <div className={settingsStyles.buttons}>
           <Button size="small" onClick={log.refresh}>{t('realmAdmin.auditLog.refresh')}</Button>

@@ -75,7 +75,7 @@ export function ModerationSection({ serverUrl }: RealmSettingsSectionProps) {
         <label htmlFor={wordsId} className={settingsStyles.label}>{t('realmAdmin.moderation.bannedWords')}</label>
         <textarea
           id={wordsId}
-          className={styles.textarea}
+          className={settingsStyles.textarea}
           rows={4}
           value={state.words}
           aria-describedby={`${wordsId}-hint`}
@@ -87,7 +87,7 @@ export function ModerationSection({ serverUrl }: RealmSettingsSectionProps) {
         <label htmlFor={slowId} className={settingsStyles.label}>{t('realmAdmin.moderation.slowmode')}</label>
         <input
           id={slowId}
-          className={styles.input}
+          className={settingsStyles.input}
           type="number"
           inputMode="numeric"
           min={0}

@@ -86,7 +86,7 @@ export function OverviewSection({ serverUrl }: RealmSettingsSectionProps) {
         <label htmlFor={descriptionId} className={settingsStyles.label}>{t('realmAdmin.overview.description')}</label>
         <textarea
           id={descriptionId}
-          className={styles.textarea}
+          className={settingsStyles.textarea}
           rows={3}
           maxLength={200}
           value={form.description}

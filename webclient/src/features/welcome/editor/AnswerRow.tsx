@@ -100,7 +100,7 @@ export function AnswerRow({ serverUrl, number, dropTarget, itemProps, handleProp
 function ChoicePanel({ title, choices, chosen, onToggle }: { title: string; choices: readonly { id: Id; name: string }[]; chosen: readonly Id[]; onToggle: (id: Id) => void }) {
   return (
     <div className={styles.choicePanel} role="group" aria-label={title}>
-      <h5 className={styles.panelTitle}>{title}</h5>
+      <h5 className={settingsStyles.label}>{title}</h5>
       <div className={styles.chips}>
         {choices.map((choice) => {
           const on = chosen.some((id) => sameId(id, choice.id));

@@ -43,7 +43,7 @@ export function EmojiPanel({ current, emotes, onChoose, onClose }: EmojiPanelPro
       }}
     >
       <div className={styles.panelHeader}>
-        <h5 id={headingId} className={styles.panelTitle}>{t('welcome.emoji.title')}</h5>
+        <h5 id={headingId} className={settingsStyles.label}>{t('welcome.emoji.title')}</h5>
         {current && <Button size="small" variant="ghost" onClick={() => onChoose(null)}>{t('welcome.emoji.clear')}</Button>}
       </div>
       <div className={styles.tabs}>

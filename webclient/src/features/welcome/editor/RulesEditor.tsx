@@ -24,7 +24,7 @@ export function RulesEditor({ editor }: { editor: WelcomeEditor }) {
       </div>
       {markdown ? (
         <textarea
-          className={styles.markdown}
+          className={settingsStyles.source}
           rows={10}
           aria-label={t('welcome.editor.rulesMarkdown')}
           value={rules.rulesMarkdown}
