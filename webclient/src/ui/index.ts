@@ -9,3 +9,4 @@ export { Tooltip } from './Tooltip';
 export { ToastRegion } from './ToastRegion';
 export { showToast, useToastStore } from './toastStore';
 export { classNames } from './classNames';
+export { default as settingsStyles } from './SettingsSection.module.css';

@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { uploadBotImage } from '../../api/endpoints/bots';
 import { deleteBot, installBot, regenerateBotToken, updateBot, updateBotProfile } from '../../api/endpoints/realmFeatures';
 import { errorText } from '../../api/httpClient';
-import { Button } from '../../ui';
+import { Button, settingsStyles } from '../../ui';
 import { BotAvatar } from './BotAvatar';
 import { awaitsApproval, readAdminBot, tokenOf, type AdminBot } from './botAdminModel';
 import styles from './BotsAdmin.module.css';
@@ -56,20 +56,20 @@ export function BotCard({ serverUrl, bot, onChanged, onRemoved, onToken }: BotCa
 
   const status = bot.pluginStatus && plugin ? t(`bots.admin.status.${bot.pluginStatus}`, { defaultValue: bot.pluginStatus }) : null;
   return (
-    <li className={styles.card} aria-label={name}>
+    <li className={settingsStyles.card} aria-label={name}>
       <div className={styles.botHead}>
         <BotAvatar serverUrl={serverUrl} avatar={bot.avatar} name={name} />
         <div className={styles.botName}>
           <strong>{name}</strong>
-          <span className={styles.muted}>
+          <span className={settingsStyles.hint}>
             @{bot.username}
             {plugin && ` · ${t('bots.admin.plugin')}`}
             {status && ` · ${status}`}
             {!plugin && bot.hasToken && ` · ${t('bots.admin.hasToken')}`}
           </span>
-          {bot.commands.length > 0 && <span className={styles.muted}>{t('bots.admin.commands', { list: bot.commands.map((command) => `/${command}`).join(', ') })}</span>}
+          {bot.commands.length > 0 && <span className={settingsStyles.hint}>{t('bots.admin.commands', { list: bot.commands.map((command) => `/${command}`).join(', ') })}</span>}
         </div>
-        <label className={styles.switch}>
+        <label className={settingsStyles.check}>
           <input
             type="checkbox"
             role="switch"
@@ -80,7 +80,7 @@ export function BotCard({ serverUrl, bot, onChanged, onRemoved, onToken }: BotCa
           {t('bots.admin.enabled')}
         </label>
       </div>
-      <div className={styles.row}>
+      <div className={settingsStyles.row}>
         {awaitsApproval(bot) && (
           <Button size="small" variant="primary" disabled={busy} onClick={() => void run('approve', () => installBot(bot.id))}>
             {t('bots.admin.approve')}
@@ -101,11 +101,11 @@ export function BotCard({ serverUrl, bot, onChanged, onRemoved, onToken }: BotCa
         )}
       </div>
       {confirmDelete && (
-        <div className={styles.confirm} role="group" aria-label={t('bots.admin.deleteTitle', { name })}>
-          <p className={styles.text}>
+        <div className={settingsStyles.confirm} role="group" aria-label={t('bots.admin.deleteTitle', { name })}>
+          <p className={settingsStyles.note}>
             <strong>{t('bots.admin.deleteTitle', { name })}</strong> {t('bots.admin.deleteBody')}
           </p>
-          <div className={styles.row}>
+          <div className={settingsStyles.row}>
             <Button size="small" onClick={() => setConfirmDelete(false)}>
               {t('bots.admin.cancel')}
             </Button>
@@ -129,7 +129,7 @@ export function BotCard({ serverUrl, bot, onChanged, onRemoved, onToken }: BotCa
           onUpload={upload}
         />
       )}
-      {error && <p role="alert" className={styles.error}>{error}</p>}
+      {error && <p role="alert" className={settingsStyles.error}>{error}</p>}
     </li>
   );
 }

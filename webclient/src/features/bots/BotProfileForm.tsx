@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Button, TextField } from '../../ui';
+import { Button, TextField, settingsStyles } from '../../ui';
 import type { AdminBot } from './botAdminModel';
 import styles from './BotsAdmin.module.css';
 import type { ConsentScope } from './consentModel';
@@ -30,11 +30,11 @@ export function BotProfileForm({ bot, busy, onSaveProfile, onSaveScopes, onUploa
         }}
       >
         <TextField label={t('bots.admin.displayName')} value={displayName} maxLength={32} onChange={(event) => setDisplayName(event.target.value)} />
-        <label className={styles.field}>
-          <span className={styles.label}>{t('bots.admin.bio')}</span>
-          <textarea className={styles.textarea} value={bio} maxLength={500} rows={3} onChange={(event) => setBio(event.target.value)} />
+        <label className={settingsStyles.field}>
+          <span className={settingsStyles.label}>{t('bots.admin.bio')}</span>
+          <textarea className={settingsStyles.textarea} value={bio} maxLength={500} rows={3} onChange={(event) => setBio(event.target.value)} />
         </label>
-        <div className={styles.row}>
+        <div className={settingsStyles.row}>
           <Button type="submit" size="small" variant="primary" disabled={busy}>
             {t('bots.admin.saveProfile')}
           </Button>
@@ -42,12 +42,12 @@ export function BotProfileForm({ bot, busy, onSaveProfile, onSaveScopes, onUploa
       </form>
       <div className={styles.form}>
         <ScopeChoices legend={t('bots.admin.requestedScopes')} value={scopes} onChange={setScopes} />
-        <div className={styles.row}>
+        <div className={settingsStyles.row}>
           <Button size="small" disabled={busy} onClick={() => onSaveScopes(scopes)}>
             {t('bots.admin.saveScopes')}
           </Button>
         </div>
-        <div className={styles.row}>
+        <div className={settingsStyles.row}>
           {(['avatar', 'banner'] as const).map((kind) => (
             <label key={kind} className={styles.fileButton}>
               {t(`bots.admin.${kind}`)}

@@ -2,10 +2,9 @@ import { Plus } from 'lucide-react';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorText } from '../../api/httpClient';
-import { Button } from '../../ui';
+import { Button, settingsStyles } from '../../ui';
 import type { RealmSettingsSectionProps } from '../realmAdmin';
 import { BotCard } from './BotCard';
-import styles from './BotsAdmin.module.css';
 import { CreateBotForm } from './CreateBotForm';
 import { TokenNotice } from './TokenNotice';
 import { useAdminBots } from './useAdminBots';
@@ -18,9 +17,9 @@ export function BotsSection({ serverUrl }: RealmSettingsSectionProps) {
   const [token, setToken] = useState<{ name: string; token: string } | null>(null);
 
   return (
-    <div className={styles.section}>
-      <div className={styles.header}>
-        <p className={styles.text}>{t('bots.admin.intro')}</p>
+    <div className={settingsStyles.section}>
+      <div className={settingsStyles.header}>
+        <p className={settingsStyles.note}>{t('bots.admin.intro')}</p>
         {!creating && (
           <Button variant="primary" icon={<Plus size={16} aria-hidden="true" />} onClick={() => setCreating(true)}>
             {t('bots.admin.create')}
@@ -38,10 +37,10 @@ export function BotsSection({ serverUrl }: RealmSettingsSectionProps) {
           }}
         />
       )}
-      {failed !== null && <p role="alert" className={styles.error}>{errorText(failed, t('bots.admin.errors.load'))}</p>}
-      {bots !== null && bots.length === 0 && <p className={styles.muted}>{t('bots.admin.empty')}</p>}
+      {failed !== null && <p role="alert" className={settingsStyles.error}>{errorText(failed, t('bots.admin.errors.load'))}</p>}
+      {bots !== null && bots.length === 0 && <p className={settingsStyles.hint}>{t('bots.admin.empty')}</p>}
       {bots !== null && bots.length > 0 && (
-        <ul className={styles.list} aria-label={t('bots.admin.list')}>
+        <ul className={settingsStyles.list} aria-label={t('bots.admin.list')}>
           {bots.map((bot) => (
             <BotCard
               key={bot.id}

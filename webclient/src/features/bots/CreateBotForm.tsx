@@ -2,9 +2,8 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { createBot } from '../../api/endpoints/realmFeatures';
 import { errorText } from '../../api/httpClient';
-import { Button, TextField } from '../../ui';
+import { Button, TextField, settingsStyles } from '../../ui';
 import { createBotBody, isValidBotUsername, tokenOf } from './botAdminModel';
-import styles from './BotsAdmin.module.css';
 import type { ConsentScope } from './consentModel';
 import { ScopeChoices } from './ScopeChoices';
 
@@ -33,7 +32,7 @@ export function CreateBotForm({ onCancel, onCreated }: { onCancel: () => void; o
 
   return (
     <form
-      className={styles.card}
+      className={settingsStyles.card}
       aria-label={t('bots.admin.creating')}
       onSubmit={(event) => {
         event.preventDefault();
@@ -51,8 +50,8 @@ export function CreateBotForm({ onCancel, onCreated }: { onCancel: () => void; o
         onBlur={() => setTouched(username !== '')}
       />
       <ScopeChoices legend={t('bots.admin.requestedScopes')} value={scopes} onChange={setScopes} />
-      {error && <p role="alert" className={styles.error}>{error}</p>}
-      <div className={styles.row}>
+      {error && <p role="alert" className={settingsStyles.error}>{error}</p>}
+      <div className={settingsStyles.row}>
         <Button onClick={onCancel}>{t('bots.admin.cancel')}</Button>
         <Button type="submit" variant="primary" disabled={saving}>
           {t('bots.admin.create')}

@@ -1,5 +1,6 @@
 import { useTranslation } from 'react-i18next';
-import styles from './BotsAdmin.module.css';
+import { settingsStyles } from '../../ui';
+import styles from './Bots.module.css';
 import { CONSENT_SCOPES, type ConsentScope } from './consentModel';
 
 /** The scopes a bot asks users for; "interactions" is always asked and cannot be unticked. */
@@ -7,11 +8,11 @@ export function ScopeChoices({ legend, value, onChange }: { legend: string; valu
   const { t } = useTranslation();
   return (
     <fieldset className={styles.scopes}>
-      <legend className={styles.label}>{legend}</legend>
+      <legend className={settingsStyles.legend}>{legend}</legend>
       {CONSENT_SCOPES.map((scope) => {
         const fixed = scope === 'interactions';
         return (
-          <label key={scope} className={styles.check}>
+          <label key={scope} className={settingsStyles.check}>
             <input
               type="checkbox"
               checked={fixed || value.includes(scope)}
@@ -20,7 +21,7 @@ export function ScopeChoices({ legend, value, onChange }: { legend: string; valu
             />
             <span>
               {t(`bots.scopes.${scope}.label`)}
-              {fixed && <span className={styles.muted}> ({t('bots.admin.alwaysRequested')})</span>}
+              {fixed && <span className={settingsStyles.hint}> ({t('bots.admin.alwaysRequested')})</span>}
             </span>
           </label>
         );

@@ -1,17 +1,16 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '../../ui';
-import styles from './BotsAdmin.module.css';
+import { Button, settingsStyles } from '../../ui';
 
 /** A new bot token, shown this once. */
 export function TokenNotice({ name, token, onDone }: { name: string; token: string; onDone: () => void }) {
   const { t } = useTranslation();
   const [copied, setCopied] = useState(false);
   return (
-    <section className={styles.secret} aria-label={`${t('bots.admin.tokenTitle')}: ${name}`}>
-      <p className={styles.warning}>{t('bots.admin.tokenOnce')}</p>
-      <code className={styles.code}>{token}</code>
-      <div className={styles.row}>
+    <section className={settingsStyles.secret} aria-label={`${t('bots.admin.tokenTitle')}: ${name}`}>
+      <p className={settingsStyles.warning}>{t('bots.admin.tokenOnce')}</p>
+      <code className={settingsStyles.secretCode}>{token}</code>
+      <div className={settingsStyles.row}>
         <Button
           size="small"
           onClick={() =>

@@ -1,4 +1,5 @@
 import { useTranslation } from 'react-i18next';
+import { settingsStyles } from '../../ui';
 import { editorGroups, holdsBit, togglePermission } from './permissionEditor';
 import styles from './RolesSection.module.css';
 
@@ -17,7 +18,7 @@ export function PermissionEditor({ permissions, disabled = false, onChange }: Pe
     <div>
       {GROUPS.map(({ group, entries }) => (
         <fieldset key={group} className={styles.permissionGroup}>
-          <legend className={styles.groupTitle}>{t(`roles.permissions.groups.${group}`)}</legend>
+          <legend className={settingsStyles.legend}>{t(`roles.permissions.groups.${group}`)}</legend>
           {entries.map((info) => {
             const descriptionId = `permission-${info.name}-description`;
             return (

@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { createRoleCategory } from '../../api/endpoints/roles';
 import { errorText } from '../../api/httpClient';
-import { Button, TextField } from '../../ui';
+import { Button, TextField, settingsStyles } from '../../ui';
 import styles from './RolesSection.module.css';
 import type { RoleCategory } from './useRoles';
 
@@ -31,9 +31,9 @@ export function RoleCategories({ categories, onCreated }: { categories: readonly
 
   return (
     <section className={styles.categories} aria-labelledby="role-categories-heading">
-      <h4 id="role-categories-heading" className={styles.subheading}>{t('roles.section.categories')}</h4>
+      <h4 id="role-categories-heading" className={settingsStyles.subheading}>{t('roles.section.categories')}</h4>
       {categories.length === 0 ? (
-        <p className={styles.note}>{t('roles.section.noCategories')}</p>
+        <p className={settingsStyles.note}>{t('roles.section.noCategories')}</p>
       ) : (
         <ul className={styles.categoryList}>
           {categories.map((category) => (
@@ -45,7 +45,7 @@ export function RoleCategories({ categories, onCreated }: { categories: readonly
         <TextField label={t('roles.section.categoryName')} value={name} maxLength={100} disabled={busy} onChange={(event) => setName(event.target.value)} />
         <Button type="submit" disabled={busy || name.trim() === ''}>{t('roles.section.createCategory')}</Button>
       </form>
-      {error && <p className={styles.error} role="alert">{error}</p>}
+      {error && <p className={settingsStyles.error} role="alert">{error}</p>}
     </section>
   );
 }

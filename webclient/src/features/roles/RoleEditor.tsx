@@ -2,7 +2,7 @@ import { useId, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { createRole, deleteRole, updateRole } from '../../api/endpoints/roles';
 import { errorText } from '../../api/httpClient';
-import { Button, Dialog, TextField } from '../../ui';
+import { Button, Dialog, TextField, classNames, settingsStyles } from '../../ui';
 import { PermissionEditor } from './PermissionEditor';
 import { draftOf, roleBody } from './roleDraft';
 import { isDefaultRole } from './roleOrder';
@@ -69,20 +69,20 @@ export function RoleEditor({ role, categories, onSaved, onDeleted }: RoleEditorP
   };
 
   return (
-    <form className={styles.editor} onSubmit={(event) => void save(event)} aria-label={role ? role.name : t('roles.section.newRole')} noValidate>
-      {fixed && <p className={styles.note}>{t('roles.section.defaultRoleNote')}</p>}
+    <form className={settingsStyles.card} onSubmit={(event) => void save(event)} aria-label={role ? role.name : t('roles.section.newRole')} noValidate>
+      {fixed && <p className={settingsStyles.note}>{t('roles.section.defaultRoleNote')}</p>}
       <div className={styles.row}>
         <TextField label={t('roles.section.name')} value={draft.name} maxLength={100} disabled={busy} onChange={(event) => change({ name: event.target.value })} />
-        <div className={styles.field}>
-          <label htmlFor={colorId} className={styles.label}>{t('roles.section.color')}</label>
+        <div className={settingsStyles.field}>
+          <label htmlFor={colorId} className={settingsStyles.label}>{t('roles.section.color')}</label>
           <div className={styles.colorRow}>
             <input id={colorId} type="color" className={styles.colorInput} value={draft.color ?? DEFAULT_COLOR} disabled={busy} onChange={(event) => change({ color: event.target.value })} />
             <Button size="small" variant="ghost" disabled={busy || draft.color === null} onClick={() => change({ color: null })}>{t('roles.section.noColor')}</Button>
           </div>
         </div>
-        <div className={styles.field}>
-          <label htmlFor={categoryId} className={styles.label}>{t('roles.section.category')}</label>
-          <select id={categoryId} className={styles.control} value={draft.categoryId} disabled={busy} onChange={(event) => change({ categoryId: event.target.value })}>
+        <div className={settingsStyles.field}>
+          <label htmlFor={categoryId} className={settingsStyles.label}>{t('roles.section.category')}</label>
+          <select id={categoryId} className={classNames(settingsStyles.control, styles.control)} value={draft.categoryId} disabled={busy} onChange={(event) => change({ categoryId: event.target.value })}>
             <option value="">{t('roles.section.noCategory')}</option>
             {categories.map((category) => (
               <option key={category.id} value={String(category.id)}>{category.name}</option>
@@ -98,14 +98,14 @@ export function RoleEditor({ role, categories, onSaved, onDeleted }: RoleEditorP
         <input type="checkbox" checked={draft.hoist} disabled={busy} onChange={(event) => change({ hoist: event.target.checked })} />
         {t('roles.section.hoist')}
       </label>
-      <h4 className={styles.subheading}>{t('roles.section.permissions')}</h4>
+      <h4 className={settingsStyles.subheading}>{t('roles.section.permissions')}</h4>
       <PermissionEditor permissions={draft.permissions} disabled={busy} onChange={(permissions) => change({ permissions })} />
-      {error && <p className={styles.error} role="alert">{error}</p>}
-      <div className={styles.actions}>
+      {error && <p className={settingsStyles.error} role="alert">{error}</p>}
+      <div className={classNames(settingsStyles.buttons, styles.actions)}>
         <Button type="submit" variant="primary" disabled={busy}>
           {busy ? t('roles.section.saving') : role ? t('roles.section.save') : t('roles.section.create')}
         </Button>
-        <span role="status" className={styles.note}>{saved && !busy ? t('roles.section.saved') : ''}</span>
+        <span role="status" className={settingsStyles.note}>{saved && !busy ? t('roles.section.saved') : ''}</span>
         {role && !fixed && (
           <Button variant="danger" disabled={busy} onClick={() => setConfirming(true)}>{t('roles.section.delete')}</Button>
         )}

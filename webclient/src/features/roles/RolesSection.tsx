@@ -1,7 +1,7 @@
 import { Plus } from 'lucide-react';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '../../ui';
+import { Button, settingsStyles } from '../../ui';
 import type { RealmSettingsSectionProps } from '../realmAdmin';
 import { RoleCategories } from './RoleCategories';
 import { RoleEditor } from './RoleEditor';
@@ -21,17 +21,17 @@ export function RolesSection(_props: RealmSettingsSectionProps) {
   const editing = current?.kind === 'role' ? (roles?.find((role) => role.id === current.id) ?? null) : null;
 
   return (
-    <div className={styles.screen}>
-      <div className={styles.header}>
-        <h3 className={styles.heading}>{t('roles.section.heading')}</h3>
+    <div className={settingsStyles.section}>
+      <div className={settingsStyles.header}>
+        <h3 className={settingsStyles.heading}>{t('roles.section.heading')}</h3>
         <Button size="small" variant="primary" icon={<Plus size={14} aria-hidden="true" />} onClick={() => setChosen({ kind: 'new' })}>
           {t('roles.section.createRole')}
         </Button>
       </div>
-      <p className={styles.intro}>{t('roles.section.intro')}</p>
-      {error && <p className={styles.error} role="alert">{error}</p>}
+      <p className={settingsStyles.note}>{t('roles.section.intro')}</p>
+      {error && <p className={settingsStyles.error} role="alert">{error}</p>}
       {roles === null ? (
-        <p className={styles.note}>{t('roles.section.loading')}</p>
+        <p className={settingsStyles.note}>{t('roles.section.loading')}</p>
       ) : (
         <div className={styles.columns}>
           <div className={styles.listColumn}>
@@ -42,7 +42,7 @@ export function RolesSection(_props: RealmSettingsSectionProps) {
               onChoose={(id) => setChosen({ kind: 'role', id })}
               onReorder={(order) => void reorder(order)}
             />
-            <p className={styles.note}>{t('roles.section.dragHint')}</p>
+            <p className={settingsStyles.note}>{t('roles.section.dragHint')}</p>
           </div>
           {current && (
             <RoleEditor

@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { errorText } from '../../api/httpClient';
 import { generateImportToken } from '../../api/endpoints/administration';
 import { useAuthStore } from '../../stores/authStore';
-import { Button, Dialog, TextField } from '../../ui';
+import { Button, Dialog, TextField, settingsStyles } from '../../ui';
 import { secondFactor, typedToken, typedTotp, TOKEN_LENGTH, TOTP_LENGTH } from './check/secondFactor';
 import styles from './TemplateImport.module.css';
 
@@ -72,10 +72,10 @@ export function ImportConfirmDialog({ onCancel, onConfirm }: ImportConfirmDialog
           ))}
         </ul>
         <p className={styles.danger}>{t('templates.confirm.noUndo')}</p>
-        <h4 className={styles.cardTitle}>{t('templates.confirm.verification')}</h4>
+        <h4 className={settingsStyles.subheading}>{t('templates.confirm.verification')}</h4>
         {central ? (
           <>
-            <p className={styles.muted}>{t('templates.confirm.centralLead')}</p>
+            <p className={settingsStyles.note}>{t('templates.confirm.centralLead')}</p>
             <TextField
               label={t('templates.confirm.totpLabel')}
               placeholder="000000"
@@ -88,13 +88,13 @@ export function ImportConfirmDialog({ onCancel, onConfirm }: ImportConfirmDialog
           </>
         ) : (
           <>
-            <p className={styles.muted}>{t('templates.confirm.localLead')}</p>
+            <p className={settingsStyles.note}>{t('templates.confirm.localLead')}</p>
             <div className={styles.row}>
               <Button disabled={generating} onClick={() => void onGenerate()}>
                 {generating ? t('templates.confirm.generating') : t('templates.confirm.generate')}
               </Button>
             </div>
-            {notice && <p className={styles.success} role="status">{notice}</p>}
+            {notice && <p className={settingsStyles.success} role="status">{notice}</p>}
             <TextField
               label={t('templates.confirm.tokenLabel')}
               placeholder="XXXXXXXX"
@@ -106,7 +106,7 @@ export function ImportConfirmDialog({ onCancel, onConfirm }: ImportConfirmDialog
             />
           </>
         )}
-        {error && <p className={styles.error} role="alert">{error}</p>}
+        {error && <p className={settingsStyles.error} role="alert">{error}</p>}
       </div>
     </Dialog>
   );

@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorText, httpFailure } from '../../api/httpClient';
 import { fetchTemplate, importTemplate } from '../../api/endpoints/administration';
-import { Button, TextField } from '../../ui';
+import { Button, TextField, classNames, settingsStyles } from '../../ui';
 import type { RealmSettingsSectionProps } from '../realmAdmin';
 import { checkTemplate, previewLines, type TemplateCheck } from './check/templateCheck';
 import { ImportConfirmDialog } from './ImportConfirmDialog';
@@ -85,37 +85,37 @@ export function TemplateImportSection(_props: RealmSettingsSectionProps) {
   };
 
   return (
-    <div className={styles.section}>
+    <div className={settingsStyles.section}>
       <div>
-        <h3 className={styles.heading}>{t('templates.title')}</h3>
-        <p className={styles.muted}>{t('templates.intro')}</p>
+        <h3 className={settingsStyles.heading}>{t('templates.title')}</h3>
+        <p className={settingsStyles.note}>{t('templates.intro')}</p>
       </div>
-      {success && <p className={styles.success} role="status">{t('templates.import.success')}</p>}
+      {success && <p className={settingsStyles.success} role="status">{t('templates.import.success')}</p>}
 
-      <section className={styles.card} aria-labelledby="template-method-1">
-        <h4 id="template-method-1" className={styles.cardTitle}>{t('templates.method1.title')}</h4>
+      <section className={settingsStyles.card} aria-labelledby="template-method-1">
+        <h4 id="template-method-1" className={settingsStyles.subheading}>{t('templates.method1.title')}</h4>
         <div className={styles.row}>
           <TextField label={t('templates.method1.label')} placeholder={t('templates.method1.placeholder')} value={url} onChange={(event) => setUrl(event.target.value)} />
           <Button variant="primary" disabled={fetching || !url.trim()} onClick={() => void onFetch()}>
             {fetching ? t('templates.method1.fetching') : t('templates.method1.fetch')}
           </Button>
         </div>
-        {fetchError && <p className={styles.error} role="alert">{fetchError}</p>}
+        {fetchError && <p className={settingsStyles.error} role="alert">{fetchError}</p>}
       </section>
 
-      <section className={styles.card} aria-labelledby="template-method-2">
-        <h4 id="template-method-2" className={styles.cardTitle}>{t('templates.method2.title')}</h4>
-        <p className={styles.muted}>{t('templates.method2.lead')}</p>
+      <section className={settingsStyles.card} aria-labelledby="template-method-2">
+        <h4 id="template-method-2" className={settingsStyles.subheading}>{t('templates.method2.title')}</h4>
+        <p className={settingsStyles.note}>{t('templates.method2.lead')}</p>
         <ol className={styles.steps}>
           <li>{t('templates.method2.step1')}</li>
           <li>{t('templates.method2.step2')}</li>
           <li>{t('templates.method2.step3')}</li>
           <li>{t('templates.method2.step4')}</li>
         </ol>
-        <label className={styles.label} htmlFor="template-json">{t('templates.method2.label')}</label>
+        <label className={settingsStyles.label} htmlFor="template-json">{t('templates.method2.label')}</label>
         <textarea
           id="template-json"
-          className={styles.textarea}
+          className={classNames(settingsStyles.source, styles.textarea)}
           spellCheck={false}
           value={text}
           onChange={(event) => {
@@ -129,19 +129,19 @@ export function TemplateImportSection(_props: RealmSettingsSectionProps) {
       </section>
 
       {check && !check.ok && (
-        <div className={styles.error} role="alert">
+        <div className={settingsStyles.error} role="alert">
           <p className={styles.errorTitle}>{t('templates.check.errorsHeading')}</p>
           {check.error}
         </div>
       )}
 
       {check?.ok && (
-        <section className={styles.card} aria-labelledby="template-preview">
-          <h4 id="template-preview" className={styles.cardTitle}>{t('templates.preview.heading')}</h4>
+        <section className={settingsStyles.card} aria-labelledby="template-preview">
+          <h4 id="template-preview" className={settingsStyles.subheading}>{t('templates.preview.heading')}</h4>
           <pre className={styles.preview}>{previewLines(check.preview, (key, values) => t(key, values)).join('\n')}</pre>
           {check.preview.warnings.length > 0 && (
             <div>
-              <p className={styles.label}>{t('templates.warnings.heading')}</p>
+              <p className={settingsStyles.label}>{t('templates.warnings.heading')}</p>
               <ul className={styles.warnings}>
                 {check.preview.warnings.map((warning) => (
                   <li key={warning}>{warning}</li>
@@ -156,7 +156,7 @@ export function TemplateImportSection(_props: RealmSettingsSectionProps) {
           </div>
         </section>
       )}
-      {importError && <p className={styles.error} role="alert">{importError}</p>}
+      {importError && <p className={settingsStyles.error} role="alert">{importError}</p>}
 
       {confirming && <ImportConfirmDialog onCancel={() => setConfirming(false)} onConfirm={(factor) => void onConfirmed(factor)} />}
     </div>

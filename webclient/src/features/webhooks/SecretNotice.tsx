@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next';
-import { Button } from '../../ui';
+import { Button, classNames, settingsStyles } from '../../ui';
 import styles from './Webhooks.module.css';
 
 /** The inbound address and the whole secret, right after creation or regeneration, this once. */
@@ -8,9 +8,9 @@ export function SecretNotice({ name, inboundUrl, secret, onDone }: { name: strin
   const copy = (value: string) => void navigator.clipboard?.writeText(value).catch(() => undefined);
   const line = (label: string, value: string | null) =>
     value && (
-      <div className={styles.secretLine}>
-        <span className={styles.label}>{label}</span>
-        <code className={styles.code} aria-label={label}>
+      <div className={settingsStyles.row}>
+        <span className={settingsStyles.label}>{label}</span>
+        <code className={classNames(settingsStyles.secretCode, styles.lineCode)} aria-label={label}>
           {value}
         </code>
         <Button size="small" onClick={() => copy(value)}>
@@ -19,11 +19,11 @@ export function SecretNotice({ name, inboundUrl, secret, onDone }: { name: strin
       </div>
     );
   return (
-    <section className={styles.secret} aria-label={name}>
-      <p className={styles.warning}>{t('webhooks.secretOnce')}</p>
+    <section className={settingsStyles.secret} aria-label={name}>
+      <p className={settingsStyles.warning}>{t('webhooks.secretOnce')}</p>
       {line(t('webhooks.inboundUrl'), inboundUrl)}
       {line(t('webhooks.secret'), secret)}
-      <div className={styles.row}>
+      <div className={settingsStyles.row}>
         <Button size="small" variant="primary" onClick={onDone}>
           {t('webhooks.done')}
         </Button>

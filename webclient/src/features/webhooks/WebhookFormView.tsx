@@ -1,8 +1,7 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Button, TextField } from '../../ui';
+import { Button, TextField, settingsStyles } from '../../ui';
 import { actionFlagName, webhookRequestBody, type WebhookForm, type WebhookOwnerKind } from './webhookModel';
-import styles from './Webhooks.module.css';
 
 interface WebhookFormViewProps {
   title: string;
@@ -21,14 +20,14 @@ export function WebhookFormView({ title, kind, initial, saving, error, onCancel,
   const [nameError, setNameError] = useState<string | null>(null);
   const secured = form.authMode === 'secured';
   const check = (key: 'inboundEnabled' | 'outboundEnabled' | 'ipLockEnabled' | 'allowAction', label: string) => (
-    <label className={styles.check}>
+    <label className={settingsStyles.check}>
       <input type="checkbox" checked={form[key]} onChange={(event) => setForm({ ...form, [key]: event.target.checked })} />
       {label}
     </label>
   );
   return (
     <form
-      className={styles.card}
+      className={settingsStyles.card}
       aria-label={title}
       noValidate
       onSubmit={(event) => {
@@ -42,7 +41,7 @@ export function WebhookFormView({ title, kind, initial, saving, error, onCancel,
         onSave(result.body);
       }}
     >
-      <h3 className={styles.cardTitle}>{title}</h3>
+      <h3 className={settingsStyles.subheading}>{title}</h3>
       <TextField label={t('webhooks.name')} value={form.name} maxLength={80} error={nameError} onChange={(event) => setForm({ ...form, name: event.target.value })} />
       {check('inboundEnabled', t('webhooks.inbound'))}
       {secured ? check('outboundEnabled', t('webhooks.outbound')) : check('ipLockEnabled', t('webhooks.ipLock'))}
@@ -50,8 +49,8 @@ export function WebhookFormView({ title, kind, initial, saving, error, onCancel,
         <TextField label={t('webhooks.callbackUrl')} type="url" placeholder="https://" value={form.callbackUrl} maxLength={500} onChange={(event) => setForm({ ...form, callbackUrl: event.target.value })} />
       )}
       {check('allowAction', t(`webhooks.${actionFlagName(kind)}`))}
-      {error && <p role="alert" className={styles.error}>{error}</p>}
-      <div className={styles.row}>
+      {error && <p role="alert" className={settingsStyles.error}>{error}</p>}
+      <div className={settingsStyles.row}>
         <Button onClick={onCancel}>{t('webhooks.cancel')}</Button>
         <Button type="submit" variant="primary" disabled={saving}>
           {t('webhooks.save')}

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '../../ui';
+import { Button, classNames, settingsStyles } from '../../ui';
 import { deliveryLabel, type Webhook } from './webhookModel';
 import styles from './Webhooks.module.css';
 
@@ -23,30 +23,30 @@ export function WebhookItem({ hook, busy, onEdit, onAction }: WebhookItemProps) 
       ? t('webhooks.lastDeliveryAt', { status, time: new Date(hook.lastDeliveryAt * 1000).toLocaleString(i18n.language) })
       : t('webhooks.lastDelivery', { status });
   return (
-    <li className={styles.card} aria-label={hook.name}>
+    <li className={settingsStyles.card} aria-label={hook.name}>
       <div className={styles.head}>
         <div className={styles.grow}>
           <strong>{hook.name}</strong>
-          <span className={styles.muted}>{delivered}</span>
+          <span className={settingsStyles.hint}>{delivered}</span>
         </div>
-        <label className={styles.check}>
+        <label className={settingsStyles.check}>
           <input type="checkbox" role="switch" checked={hook.enabled} disabled={busy} onChange={(event) => onAction('toggle', event.target.checked)} />
           {t('webhooks.enabled')}
         </label>
       </div>
       {hook.inboundUrl && (
-        <div className={styles.secretLine}>
-          <span className={styles.label}>{t('webhooks.inboundUrl')}</span>
-          <code className={styles.code}>{hook.inboundUrl}</code>
+        <div className={settingsStyles.row}>
+          <span className={settingsStyles.label}>{t('webhooks.inboundUrl')}</span>
+          <code className={classNames(settingsStyles.secretCode, styles.lineCode)}>{hook.inboundUrl}</code>
         </div>
       )}
-      <div className={styles.row}>
-        {hook.secretPreview && <span className={styles.muted}>{t('webhooks.secretPreview', { preview: hook.secretPreview })}</span>}
+      <div className={settingsStyles.row}>
+        {hook.secretPreview && <span className={settingsStyles.hint}>{t('webhooks.secretPreview', { preview: hook.secretPreview })}</span>}
         {hook.authMode === 'simple' && hook.ipLockEnabled && (
-          <span className={styles.muted}>{hook.lockedIp ? t('webhooks.lockedTo', { ip: hook.lockedIp }) : t('webhooks.notLocked')}</span>
+          <span className={settingsStyles.hint}>{hook.lockedIp ? t('webhooks.lockedTo', { ip: hook.lockedIp }) : t('webhooks.notLocked')}</span>
         )}
       </div>
-      <div className={styles.row}>
+      <div className={settingsStyles.row}>
         <Button size="small" onClick={onEdit}>
           {t('webhooks.edit')}
         </Button>
@@ -65,11 +65,11 @@ export function WebhookItem({ hook, busy, onEdit, onAction }: WebhookItemProps) 
         )}
       </div>
       {confirmDelete && (
-        <div className={styles.confirm} role="group" aria-label={t('webhooks.deleteTitle', { name: hook.name })}>
-          <p className={styles.text}>
+        <div className={settingsStyles.confirm} role="group" aria-label={t('webhooks.deleteTitle', { name: hook.name })}>
+          <p className={settingsStyles.note}>
             <strong>{t('webhooks.deleteTitle', { name: hook.name })}</strong> {t('webhooks.deleteBody')}
           </p>
-          <div className={styles.row}>
+          <div className={settingsStyles.row}>
             <Button size="small" onClick={() => setConfirmDelete(false)}>
               {t('webhooks.cancel')}
             </Button>

@@ -3,7 +3,7 @@ import { useCallback, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { createWebhook, deleteWebhook, listWebhooks, regenerateWebhookSecret, updateWebhook, type WebhookOwner } from '../../api/endpoints/channels';
 import { errorText } from '../../api/httpClient';
-import { Button } from '../../ui';
+import { Button, settingsStyles } from '../../ui';
 import { SecretNotice } from './SecretNotice';
 import { WebhookFormView } from './WebhookFormView';
 import { WebhookItem, type WebhookAction } from './WebhookItem';
@@ -97,7 +97,7 @@ export function WebhookScreen({ owner }: WebhookScreenProps) {
 
   const shown = (hooks ?? []).filter((hook) => hook.authMode === mode);
   return (
-    <div className={styles.screen}>
+    <div className={settingsStyles.section}>
       <div className={styles.modes} role="group" aria-label={t('webhooks.mode')}>
         {(['simple', 'secured'] as const).map((entry) => (
           <button
@@ -114,9 +114,9 @@ export function WebhookScreen({ owner }: WebhookScreenProps) {
           </button>
         ))}
       </div>
-      <p className={styles.muted}>{t(`webhooks.modeHints.${mode}`)}</p>
+      <p className={settingsStyles.hint}>{t(`webhooks.modeHints.${mode}`)}</p>
       {secret && <SecretNotice name={secret.name} inboundUrl={secret.inboundUrl} secret={secret.secret} onDone={() => setSecret(null)} />}
-      {error && <p role="alert" className={styles.error}>{error}</p>}
+      {error && <p role="alert" className={settingsStyles.error}>{error}</p>}
       {editing ? (
         <WebhookFormView
           key={editing === 'new' ? `new-${mode}` : editing.id}
@@ -135,9 +135,9 @@ export function WebhookScreen({ owner }: WebhookScreenProps) {
           </Button>
         </div>
       )}
-      {hooks !== null && shown.length === 0 && <p className={styles.muted}>{t('webhooks.empty')}</p>}
+      {hooks !== null && shown.length === 0 && <p className={settingsStyles.hint}>{t('webhooks.empty')}</p>}
       {shown.length > 0 && (
-        <ul className={styles.list} aria-label={t('webhooks.list')}>
+        <ul className={settingsStyles.list} aria-label={t('webhooks.list')}>
           {shown.map((hook) => (
             <WebhookItem key={hook.id} hook={hook} busy={busy} onEdit={() => (setFormError(null), setEditing(hook))} onAction={(action, enabled) => void act(hook, action, enabled)} />
           ))}

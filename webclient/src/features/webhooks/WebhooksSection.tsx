@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { useChannelStore } from '../../stores/channelStore';
 import type { RealmSettingsSectionProps } from '../realmAdmin';
 import { WebhookScreen } from './WebhookScreen';
+import { classNames, settingsStyles } from '../../ui';
 import styles from './Webhooks.module.css';
 
 /** "Webhooks": choose a channel or a category, then manage its webhooks. */
@@ -28,13 +29,13 @@ export function WebhooksSection(_props: RealmSettingsSectionProps) {
   }, [value]);
 
   return (
-    <div className={styles.screen}>
-      <p className={styles.text}>{t('webhooks.intro')}</p>
+    <div className={settingsStyles.section}>
+      <p className={settingsStyles.note}>{t('webhooks.intro')}</p>
       {targets.length === 0 ? (
-        <p className={styles.muted}>{t('webhooks.noTargets')}</p>
+        <p className={settingsStyles.hint}>{t('webhooks.noTargets')}</p>
       ) : (
-        <div className={styles.field}>
-          <label htmlFor={selectId} className={styles.label}>
+        <div className={classNames(settingsStyles.field, styles.targetField)}>
+          <label htmlFor={selectId} className={settingsStyles.label}>
             {t('webhooks.target')}
           </label>
           <select id={selectId} className={styles.select} value={value ?? ''} onChange={(event) => setChosen(event.target.value)}>

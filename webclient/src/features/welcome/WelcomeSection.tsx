@@ -1,7 +1,7 @@
 import { Eye, Plus, RotateCcw } from 'lucide-react';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Button, TextField } from '../../ui';
+import { Button, TextField, settingsStyles } from '../../ui';
 import type { RealmSettingsSectionProps } from '../realmAdmin';
 import { boardIsReady, enableSwitchDisabled, MIN_QUESTIONS } from './board/readiness';
 import { QuestionCard } from './editor/QuestionCard';
@@ -26,25 +26,25 @@ export function WelcomeSection({ serverUrl }: RealmSettingsSectionProps) {
     setBg(board.bg ?? '');
   }
 
-  if (editor.loadFailed) return <p className={styles.error} role="alert">{t('welcome.errors.load')}</p>;
-  if (!board) return <p className={styles.muted}>{t('app.loading')}</p>;
+  if (editor.loadFailed) return <p className={settingsStyles.error} role="alert">{t('welcome.errors.load')}</p>;
+  if (!board) return <p className={settingsStyles.note}>{t('app.loading')}</p>;
   const ready = boardIsReady(board);
 
   return (
-    <div className={styles.section}>
+    <div className={settingsStyles.section}>
       <header className={styles.header}>
         <div>
-          <h3 className={styles.heading}>{t('welcome.editor.title')}</h3>
-          <p className={styles.muted}>{t('welcome.editor.intro')}</p>
+          <h3 className={settingsStyles.heading}>{t('welcome.editor.title')}</h3>
+          <p className={settingsStyles.note}>{t('welcome.editor.intro')}</p>
         </div>
         <span className={styles.status} data-enabled={board.enabled || undefined}>{board.enabled ? t('welcome.editor.enabled') : t('welcome.editor.notConfigured')}</span>
         {board.enabled && (
           <Button icon={<Eye size={16} aria-hidden="true" />} onClick={() => setPreviewing(true)}>{t('welcome.editor.preview')}</Button>
         )}
       </header>
-      {editor.error && <p className={styles.error} role="alert">{editor.error}</p>}
+      {editor.error && <p className={settingsStyles.error} role="alert">{editor.error}</p>}
 
-      <section className={styles.card} aria-labelledby="welcome-bg-heading">
+      <section className={settingsStyles.card} aria-labelledby="welcome-bg-heading">
         <h4 id="welcome-bg-heading" className="visually-hidden">{t('welcome.editor.background')}</h4>
         <form
           className={styles.inline}
@@ -58,18 +58,18 @@ export function WelcomeSection({ serverUrl }: RealmSettingsSectionProps) {
         </form>
       </section>
 
-      <section className={styles.card} aria-labelledby="welcome-questions-heading">
-        <div className={styles.cardHeader}>
+      <section className={settingsStyles.card} aria-labelledby="welcome-questions-heading">
+        <div className={settingsStyles.header}>
           <div>
-            <h4 id="welcome-questions-heading" className={styles.cardTitle}>{t('welcome.editor.questionsTitle')}</h4>
-            <p className={styles.muted}>{t('welcome.editor.questionsHint', { minimum: MIN_QUESTIONS })}</p>
+            <h4 id="welcome-questions-heading" className={settingsStyles.subheading}>{t('welcome.editor.questionsTitle')}</h4>
+            <p className={settingsStyles.note}>{t('welcome.editor.questionsHint', { minimum: MIN_QUESTIONS })}</p>
           </div>
           <Button size="small" icon={<Plus size={14} aria-hidden="true" />} onClick={() => void editor.addQuestion()}>{t('welcome.editor.addQuestion')}</Button>
         </div>
         {board.questions.length === 0 ? (
-          <p className={styles.muted}>{t('welcome.editor.noQuestions')}</p>
+          <p className={settingsStyles.note}>{t('welcome.editor.noQuestions')}</p>
         ) : (
-          <ol className={styles.plainList}>
+          <ol className={settingsStyles.list}>
             {board.questions.map((question, index) => (
               <QuestionCard
                 key={String(question.id)}
@@ -88,11 +88,11 @@ export function WelcomeSection({ serverUrl }: RealmSettingsSectionProps) {
 
       <RulesEditor editor={editor} />
 
-      <section className={styles.card} aria-labelledby="welcome-enable-heading">
-        <div className={styles.cardHeader}>
+      <section className={settingsStyles.card} aria-labelledby="welcome-enable-heading">
+        <div className={settingsStyles.header}>
           <div>
-            <h4 id="welcome-enable-heading" className={styles.cardTitle}>{t('welcome.editor.enableTitle')}</h4>
-            <p className={styles.muted}>{ready ? t('welcome.editor.ready') : t('welcome.editor.notReady')}</p>
+            <h4 id="welcome-enable-heading" className={settingsStyles.subheading}>{t('welcome.editor.enableTitle')}</h4>
+            <p className={settingsStyles.note}>{ready ? t('welcome.editor.ready') : t('welcome.editor.notReady')}</p>
           </div>
           <Switch hideLabel label={t('welcome.editor.enableTitle')} checked={board.enabled} disabled={enableSwitchDisabled(board)} onChange={(enabled) => void editor.setEnabled(enabled)} />
         </div>

@@ -1,6 +1,7 @@
 import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { AuditMember } from './auditFormat';
+import { classNames, settingsStyles } from '../../../ui';
 import styles from './AuditLog.module.css';
 
 interface ActorFilterProps {
@@ -16,16 +17,16 @@ export function ActorFilter({ members, value, onChange }: ActorFilterProps) {
   const id = useId();
   if (members === null) {
     return (
-      <div className={styles.field}>
-        <label htmlFor={id} className={styles.label}>{t('realmAdmin.auditLog.actorId')}</label>
-        <input id={id} className={styles.control} inputMode="numeric" value={value} onChange={(event) => onChange(event.target.value)} />
+      <div className={settingsStyles.field}>
+        <label htmlFor={id} className={settingsStyles.label}>{t('realmAdmin.auditLog.actorId')}</label>
+        <input id={id} className={classNames(settingsStyles.control, styles.control)} inputMode="numeric" value={value} onChange={(event) => onChange(event.target.value)} />
       </div>
     );
   }
   return (
-    <div className={styles.field}>
-      <label htmlFor={id} className={styles.label}>{t('realmAdmin.auditLog.actor')}</label>
-      <select id={id} className={styles.control} value={value} onChange={(event) => onChange(event.target.value)}>
+    <div className={settingsStyles.field}>
+      <label htmlFor={id} className={settingsStyles.label}>{t('realmAdmin.auditLog.actor')}</label>
+      <select id={id} className={classNames(settingsStyles.control, styles.control)} value={value} onChange={(event) => onChange(event.target.value)}>
         <option value="">{t('realmAdmin.auditLog.allMembers')}</option>
         {(members ?? []).map((member) => (
           <option key={member.id} value={String(member.id)}>{member.username}</option>

@@ -1,7 +1,7 @@
 import { ChevronDown } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '../../../ui';
+import { Button, settingsStyles } from '../../../ui';
 import { AUDIT_GROUPS } from './actionGroups';
 import { actionTitle } from './auditFormat';
 import styles from './AuditLog.module.css';
@@ -35,7 +35,7 @@ export function GroupFilter({ selected, onChange }: GroupFilterProps) {
   return (
     <div
       ref={rootRef}
-      className={`${styles.field} ${styles.groupFilter}`}
+      className={`${settingsStyles.field} ${styles.groupFilter}`}
       onKeyDown={(event) => {
         // Escape closes the list, not the whole dialog around it.
         if (event.key === 'Escape' && open) {
@@ -45,7 +45,7 @@ export function GroupFilter({ selected, onChange }: GroupFilterProps) {
         }
       }}
     >
-      <span className={styles.label}>{t('realmAdmin.auditLog.actions')}</span>
+      <span className={settingsStyles.label}>{t('realmAdmin.auditLog.actions')}</span>
       <Button
         ref={buttonRef}
         size="small"

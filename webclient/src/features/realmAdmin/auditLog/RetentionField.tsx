@@ -2,6 +2,7 @@ import { useEffect, useId, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { getAuditLogRetention, setAuditLogRetention } from '../../../api/endpoints/administration';
 import { errorText } from '../../../api/httpClient';
+import { classNames, settingsStyles } from '../../../ui';
 import styles from './AuditLog.module.css';
 
 const CHOICES = ['30', '90', '365', 'forever'] as const;
@@ -39,9 +40,9 @@ export function RetentionField() {
   };
 
   return (
-    <div className={`${styles.field} ${styles.retention}`}>
-      <label htmlFor={id} className={styles.label}>{t('realmAdmin.auditLog.retention')}</label>
-      <select id={id} className={styles.control} value={value ?? ''} disabled={value === null} onChange={(event) => void change(event.target.value)}>
+    <div className={`${settingsStyles.field} ${styles.retention}`}>
+      <label htmlFor={id} className={settingsStyles.label}>{t('realmAdmin.auditLog.retention')}</label>
+      <select id={id} className={classNames(settingsStyles.control, styles.control)} value={value ?? ''} disabled={value === null} onChange={(event) => void change(event.target.value)}>
         {value === null && <option value="">{t('realmAdmin.auditLog.loading')}</option>}
         {CHOICES.map((choice) => (
           <option key={choice} value={choice}>
@@ -49,7 +50,7 @@ export function RetentionField() {
           </option>
         ))}
       </select>
-      {error && <p className={styles.error} role="alert">{error}</p>}
+      {error && <p className={settingsStyles.error} role="alert">{error}</p>}
     </div>
   );
 }

@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next';
-import { Button } from '../../../ui';
+import { Button, settingsStyles } from '../../../ui';
 import { expressionImageUrl, type Expression, type ExpressionType } from './expressionTypes';
 import styles from './Expressions.module.css';
 
@@ -23,7 +23,7 @@ export function ExpressionGroup({ type, items, limit, serverUrl, onDelete }: Exp
         <span className={styles.count}>{`${items.length}/${limit}`}</span>
       </h4>
       {items.length === 0 ? (
-        <p className={styles.note}>{t('realmAdmin.expressions.empty', { type: label.toLowerCase() })}</p>
+        <p className={settingsStyles.note}>{t('realmAdmin.expressions.empty', { type: label.toLowerCase() })}</p>
       ) : (
         <ul className={styles.grid}>
           {items.map((expression) => (

@@ -2,7 +2,7 @@ import { useId, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { uploadExpression } from '../../../api/endpoints/realmFeatures';
 import { errorText } from '../../../api/httpClient';
-import { Button, TextField } from '../../../ui';
+import { Button, TextField, classNames, settingsStyles } from '../../../ui';
 import { EXPRESSION_TYPES, isEmoteType, type ExpressionType } from './expressionTypes';
 import styles from './Expressions.module.css';
 import { failureSummary, NAME_MAX_LENGTH, nameFromFile, planUploads, uploadInTurn } from './uploadPlan';
@@ -65,7 +65,7 @@ export function ExpressionUploadForm({ onUploaded }: { onUploaded: () => Promise
   const buttonText = !busy ? t('realmAdmin.expressions.upload') : several ? t('realmAdmin.expressions.uploadingCount', { count: files.length }) : t('realmAdmin.expressions.uploading');
 
   return (
-    <form className={styles.form} onSubmit={(event) => void submit(event)} aria-label={t('realmAdmin.expressions.uploadHeading')} noValidate>
+    <form className={settingsStyles.card} onSubmit={(event) => void submit(event)} aria-label={t('realmAdmin.expressions.uploadHeading')} noValidate>
       <div className={styles.row}>
         <TextField
           label={t('realmAdmin.expressions.name')}
@@ -75,17 +75,17 @@ export function ExpressionUploadForm({ onUploaded }: { onUploaded: () => Promise
           hint={several ? t('realmAdmin.expressions.nameHint') : undefined}
           onChange={(event) => setName(event.target.value)}
         />
-        <div className={styles.field}>
-          <label htmlFor={typeId} className={styles.label}>{t('realmAdmin.expressions.type')}</label>
-          <select id={typeId} className={styles.control} value={type} disabled={busy} onChange={(event) => setType(event.target.value as ExpressionType)}>
+        <div className={settingsStyles.field}>
+          <label htmlFor={typeId} className={settingsStyles.label}>{t('realmAdmin.expressions.type')}</label>
+          <select id={typeId} className={classNames(settingsStyles.control, styles.control)} value={type} disabled={busy} onChange={(event) => setType(event.target.value as ExpressionType)}>
             {EXPRESSION_TYPES.map((entry) => (
               <option key={entry.type} value={entry.type}>{t(`realmAdmin.expressions.labels.${entry.type}`)}</option>
             ))}
           </select>
         </div>
       </div>
-      <div className={styles.field}>
-        <label htmlFor={filesId} className={styles.label}>{t('realmAdmin.expressions.files')}</label>
+      <div className={settingsStyles.field}>
+        <label htmlFor={filesId} className={settingsStyles.label}>{t('realmAdmin.expressions.files')}</label>
         <input
           ref={fileInput}
           id={filesId}
@@ -115,8 +115,8 @@ export function ExpressionUploadForm({ onUploaded }: { onUploaded: () => Promise
         <li>{t(isEmoteType(type) ? 'realmAdmin.expressions.emoteHint' : 'realmAdmin.expressions.stickerHint')}</li>
         <li>{t('realmAdmin.expressions.animatedHint')}</li>
       </ul>
-      {error && <p className={styles.error} role="alert">{error}</p>}
-      <div className={styles.actions}>
+      {error && <p className={settingsStyles.error} role="alert">{error}</p>}
+      <div className={settingsStyles.buttons}>
         <Button type="submit" variant="primary" disabled={busy}>{buttonText}</Button>
       </div>
     </form>

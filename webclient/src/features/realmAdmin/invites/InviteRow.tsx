@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next';
-import { Button } from '../../../ui';
+import { Button, settingsStyles } from '../../../ui';
 import styles from '../sections.module.css';
 import { expiryLabel, usesLabel } from './inviteLabels';
 import type { InviteRecord } from './inviteRecords';
@@ -17,7 +17,7 @@ export function InviteRow({ invite, now, copied, onCopy, onRevoke }: { invite: I
       <td>{usesLabel(invite.currentUses, invite.maxUses)}</td>
       <td>{expires}</td>
       <td>
-        <span className={styles.row}>
+        <span className={settingsStyles.row}>
           <Button size="small" onClick={onCopy} aria-label={t('realmAdmin.invites.copyLabel', { code: invite.code })}>
             {copied ? t('realmAdmin.invites.copied') : t('realmAdmin.invites.copy')}
           </Button>

@@ -1,7 +1,7 @@
 import { Check } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { iconUrl } from '../../../session/servers/serverEntry';
-import { Button } from '../../../ui';
+import { Button, settingsStyles } from '../../../ui';
 import { classNames } from '../../../ui/classNames';
 import styles from '../sections.module.css';
 import type { AdminMember, AdminRole } from './memberList';
@@ -23,21 +23,21 @@ export function MemberRow({ serverUrl, member, roles, busy, onToggleRole, onKick
   const avatar = iconUrl(serverUrl, member.avatar);
   return (
     <li className={styles.card} aria-label={member.username}>
-      <div className={styles.row}>
+      <div className={settingsStyles.row}>
         <span className={styles.avatar} aria-hidden="true">
           {avatar ? <img src={avatar} alt="" /> : member.username.slice(0, 1).toUpperCase()}
         </span>
         <span className={styles.name}>{member.username}</span>
-        {member.isOwner && <span className={classNames(styles.chip, styles.ownerChip)}>{t('realmAdmin.members.owner')}</span>}
-        {member.legacyAdmin && <span className={styles.chip}>{t('realmAdmin.members.legacyAdmin')}</span>}
+        {member.isOwner && <span className={classNames(settingsStyles.chip, styles.ownerChip)}>{t('realmAdmin.members.owner')}</span>}
+        {member.legacyAdmin && <span className={settingsStyles.chip}>{t('realmAdmin.members.legacyAdmin')}</span>}
         {held.map((role) => (
-          <span key={role.id} className={styles.chip}>
+          <span key={role.id} className={settingsStyles.chip}>
             <span className={styles.swatch} style={{ background: role.color ?? 'var(--color-text-muted)' }} aria-hidden="true" />
             {role.name}
           </span>
         ))}
         {!member.isOwner && (
-          <span className={styles.row}>
+          <span className={settingsStyles.row}>
             <Button size="small" variant="ghost" disabled={busy} onClick={onKick} aria-label={`${t('realmAdmin.members.kick')} ${member.username}`}>
               {t('realmAdmin.members.kick')}
             </Button>
@@ -47,13 +47,13 @@ export function MemberRow({ serverUrl, member, roles, busy, onToggleRole, onKick
           </span>
         )}
       </div>
-      <p className={styles.muted}>{member.isOwner ? t('realmAdmin.members.assignRolesOwner') : t('realmAdmin.members.assignRoles')}</p>
-      <div className={styles.row} role="group" aria-label={`${t('realmAdmin.members.heldRoles')}: ${member.username}`}>
+      <p className={settingsStyles.hint}>{member.isOwner ? t('realmAdmin.members.assignRolesOwner') : t('realmAdmin.members.assignRoles')}</p>
+      <div className={settingsStyles.row} role="group" aria-label={`${t('realmAdmin.members.heldRoles')}: ${member.username}`}>
         {roles.map((role) => (
           <button
             key={role.id}
             type="button"
-            className={styles.chip}
+            className={settingsStyles.chip}
             aria-pressed={member.roleIds.includes(role.id) || role.isDefault}
             disabled={role.isDefault || busy}
             title={role.isDefault ? t('realmAdmin.members.defaultRole', { name: role.name }) : undefined}

@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { errorText } from '../../../api/httpClient';
 import { removeRealmImage, uploadRealmImage } from '../../../api/endpoints/realmSettings';
 import { iconUrl } from '../../../session/servers/serverEntry';
-import { Button } from '../../../ui';
+import { Button, settingsStyles } from '../../../ui';
 import { classNames } from '../../../ui/classNames';
 import { mediaArea } from '../../media';
 import styles from '../sections.module.css';
@@ -57,13 +57,13 @@ export function BrandingImage({ serverUrl, kind, path, onChange }: { serverUrl: 
   };
 
   return (
-    <div className={styles.field}>
-      <span className={styles.label}>{label}</span>
-      <div className={styles.row}>
+    <div className={settingsStyles.field}>
+      <span className={settingsStyles.label}>{label}</span>
+      <div className={settingsStyles.row}>
         <div className={classNames(styles.imagePreview, kind === 'icon' ? styles.iconPreview : styles.bannerPreview)}>
           {shown ? <img src={shown} alt={label} /> : t('realmAdmin.overview.noImage')}
         </div>
-        <div className={styles.row}>
+        <div className={settingsStyles.row}>
           <Button size="small" disabled={busy} onClick={() => input.current?.click()} aria-label={`${path ? t('realmAdmin.overview.change') : t('realmAdmin.overview.upload')}: ${label}`}>
             {busy ? t('realmAdmin.overview.uploading') : path ? t('realmAdmin.overview.change') : t('realmAdmin.overview.upload')}
           </Button>
@@ -86,7 +86,7 @@ export function BrandingImage({ serverUrl, kind, path, onChange }: { serverUrl: 
           if (file) setChosen(file);
         }}
       />
-      {error && <p className={styles.error} role="alert">{error}</p>}
+      {error && <p className={settingsStyles.error} role="alert">{error}</p>}
       {chosen && (
         <Suspense fallback={null}>
           <ImageCropModal

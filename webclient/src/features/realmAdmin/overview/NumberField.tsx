@@ -1,15 +1,15 @@
 import { useId } from 'react';
-import styles from '../sections.module.css';
+import { settingsStyles } from '../../../ui';
 
 /** A labelled whole-number entry; the text is kept as typed, the defaults apply on save. */
 export function NumberField({ label, hint, value, min, max, onChange }: { label: string; hint: string; value: string; min: number; max: number | null; onChange: (value: string) => void }) {
   const id = useId();
   return (
-    <div className={styles.field}>
-      <label htmlFor={id} className={styles.label}>{label}</label>
+    <div className={settingsStyles.field}>
+      <label htmlFor={id} className={settingsStyles.label}>{label}</label>
       <input
         id={id}
-        className={styles.input}
+        className={settingsStyles.input}
         type="number"
         inputMode="numeric"
         min={min}
@@ -19,7 +19,7 @@ export function NumberField({ label, hint, value, min, max, onChange }: { label:
         aria-describedby={`${id}-hint`}
         onChange={(event) => onChange(event.target.value)}
       />
-      <p id={`${id}-hint`} className={styles.hint}>{hint}</p>
+      <p id={`${id}-hint`} className={settingsStyles.hint}>{hint}</p>
     </div>
   );
 }

@@ -1,4 +1,5 @@
 import { useTranslation } from 'react-i18next';
+import { settingsStyles } from '../../../ui';
 import styles from '../sections.module.css';
 
 /** What the realm server says about its own build. */
@@ -15,7 +16,7 @@ export function ServerVersion({ info }: { info: Record<string, unknown> | null }
         <dt>{t('realmAdmin.overview.gitHash')}</dt>
         <dd className={styles.code}>{text(info.gitHash)}</dd>
       </dl>
-      {typeof info.buildInfo === 'string' && info.buildInfo !== '' && <p className={styles.muted}>{t('realmAdmin.overview.build', { info: info.buildInfo })}</p>}
+      {typeof info.buildInfo === 'string' && info.buildInfo !== '' && <p className={settingsStyles.hint}>{t('realmAdmin.overview.build', { info: info.buildInfo })}</p>}
     </div>
   );
 }

@@ -1,8 +1,7 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Button, Dialog } from '../../../ui';
+import { Button, Dialog, settingsStyles } from '../../../ui';
 import { ExpressionGroup } from '../expressions/ExpressionGroup';
-import styles from '../expressions/Expressions.module.css';
 import { EXPRESSION_TYPES, type Expression } from '../expressions/expressionTypes';
 import { ExpressionUploadForm } from '../expressions/ExpressionUploadForm';
 import { useExpressions } from '../expressions/useExpressions';
@@ -18,12 +17,12 @@ export function ExpressionsSection({ serverUrl }: RealmSettingsSectionProps) {
   const [deleting, setDeleting] = useState<Expression | null>(null);
 
   return (
-    <div className={styles.screen}>
-      <h3 className={styles.heading}>{t('realmAdmin.expressions.heading')}</h3>
+    <div className={settingsStyles.section}>
+      <h3 className={settingsStyles.heading}>{t('realmAdmin.expressions.heading')}</h3>
       <ExpressionUploadForm onUploaded={reload} />
-      {error && <p className={styles.error} role="alert">{error}</p>}
+      {error && <p className={settingsStyles.error} role="alert">{error}</p>}
       {expressions === null ? (
-        <p className={styles.note}>{t('realmAdmin.expressions.loading')}</p>
+        <p className={settingsStyles.note}>{t('realmAdmin.expressions.loading')}</p>
       ) : (
         EXPRESSION_TYPES.map(({ type, limitKey }) => (
           <ExpressionGroup

@@ -2,7 +2,7 @@ import { Suspense, useCallback, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorText } from '../../../api/httpClient';
 import { loadInvites, revokeInvite } from '../../../api/endpoints/realmSettings';
-import { Button } from '../../../ui';
+import { Button, settingsStyles } from '../../../ui';
 import { chooseInviteLink, invitesArea } from '../../invites';
 import { ConfirmDialog } from '../ConfirmDialog';
 import { InviteRow } from '../invites/InviteRow';
@@ -62,15 +62,15 @@ export function InvitesSection({ serverUrl }: RealmSettingsSectionProps) {
   };
 
   return (
-    <div className={styles.section}>
-      <div className={styles.row}>
-        <h3 className={styles.heading}>{t('realmAdmin.invites.heading')}</h3>
+    <div className={settingsStyles.section}>
+      <div className={settingsStyles.row}>
+        <h3 className={settingsStyles.heading}>{t('realmAdmin.invites.heading')}</h3>
         <span className={styles.name} />
         <Button variant="primary" size="small" onClick={() => setCreating(true)}>{t('realmAdmin.invites.create')}</Button>
       </div>
-      {error && <p className={styles.error} role="alert">{error}</p>}
-      {invites === null && !error && <p className={styles.muted}>{t('app.loading')}</p>}
-      {invites?.length === 0 && <p className={styles.muted}>{t('realmAdmin.invites.empty')}</p>}
+      {error && <p className={settingsStyles.error} role="alert">{error}</p>}
+      {invites === null && !error && <p className={settingsStyles.hint}>{t('app.loading')}</p>}
+      {invites?.length === 0 && <p className={settingsStyles.hint}>{t('realmAdmin.invites.empty')}</p>}
       {invites && invites.length > 0 && (
         <div className={styles.tableWrap}>
           <table className={styles.table}>

@@ -3,12 +3,11 @@ import { useCallback, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorText } from '../../../api/httpClient';
 import { banMember, kickMember, loadAdminMembers, loadAdminRoles, setMemberRoles } from '../../../api/endpoints/realmSettings';
-import { showToast, TextField } from '../../../ui';
+import { showToast, TextField, settingsStyles } from '../../../ui';
 import { ConfirmDialog } from '../ConfirmDialog';
 import { filterMembers, membersFromResponse, rolesFromResponse, toggleRole, type AdminMember, type AdminRole } from '../members/memberList';
 import { MemberRow } from '../members/MemberRow';
 import type { RealmSettingsSectionProps } from '../sectionProps';
-import styles from '../sections.module.css';
 
 type PendingAction = { kind: 'kick' | 'ban'; member: AdminMember };
 
@@ -68,15 +67,15 @@ export function MembersSection({ serverUrl }: RealmSettingsSectionProps) {
 
   const shown = members ? filterMembers(members, query) : [];
   return (
-    <div className={styles.section}>
-      <h3 className={styles.heading}>{t('realmAdmin.members.heading')}</h3>
+    <div className={settingsStyles.section}>
+      <h3 className={settingsStyles.heading}>{t('realmAdmin.members.heading')}</h3>
       <TextField label={t('realmAdmin.members.search')} hideLabel placeholder={t('realmAdmin.members.search')} leadingIcon={<Search size={16} />} value={query} onChange={(event) => setQuery(event.target.value)} />
-      {error && <p className={styles.error} role="alert">{error}</p>}
-      {members === null && !error && <p className={styles.muted}>{t('app.loading')}</p>}
+      {error && <p className={settingsStyles.error} role="alert">{error}</p>}
+      {members === null && !error && <p className={settingsStyles.hint}>{t('app.loading')}</p>}
       {members !== null && shown.length === 0 && (
-        <p className={styles.muted}>{query.trim() ? t('realmAdmin.members.noMatch', { query: query.trim() }) : t('realmAdmin.members.empty')}</p>
+        <p className={settingsStyles.hint}>{query.trim() ? t('realmAdmin.members.noMatch', { query: query.trim() }) : t('realmAdmin.members.empty')}</p>
       )}
-      <ul className={styles.list}>
+      <ul className={settingsStyles.list}>
         {shown.map((member) => (
           <MemberRow
             key={member.id}

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useId, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorText } from '../../../api/httpClient';
 import { loadModerationSettings, saveModerationSettings } from '../../../api/endpoints/realmSettings';
-import { Button } from '../../../ui';
+import { Button, classNames, settingsStyles } from '../../../ui';
 import { formatBannedWords, parseBannedWords, parseSlowmode } from '../moderation/bannedWords';
 import type { RealmSettingsSectionProps } from '../sectionProps';
 import styles from '../sections.module.css';
@@ -46,8 +46,8 @@ export function ModerationSection({ serverUrl }: RealmSettingsSectionProps) {
     void load();
   }, [load]);
 
-  if (loadError) return <p className={styles.error} role="alert">{loadError}</p>;
-  if (!state) return <p className={styles.muted}>{t('app.loading')}</p>;
+  if (loadError) return <p className={settingsStyles.error} role="alert">{loadError}</p>;
+  if (!state) return <p className={settingsStyles.hint}>{t('app.loading')}</p>;
 
   const save = async (event: React.FormEvent) => {
     event.preventDefault();
@@ -69,25 +69,25 @@ export function ModerationSection({ serverUrl }: RealmSettingsSectionProps) {
   };
 
   return (
-    <form className={styles.section} noValidate onSubmit={(event) => void save(event)}>
-      <h3 className={styles.heading}>{t('realmAdmin.moderation.heading')}</h3>
-      <div className={styles.field}>
-        <label htmlFor={wordsId} className={styles.label}>{t('realmAdmin.moderation.bannedWords')}</label>
+    <form className={settingsStyles.section} noValidate onSubmit={(event) => void save(event)}>
+      <h3 className={settingsStyles.heading}>{t('realmAdmin.moderation.heading')}</h3>
+      <div className={settingsStyles.field}>
+        <label htmlFor={wordsId} className={settingsStyles.label}>{t('realmAdmin.moderation.bannedWords')}</label>
         <textarea
           id={wordsId}
-          className={styles.textarea}
+          className={settingsStyles.textarea}
           rows={4}
           value={state.words}
           aria-describedby={`${wordsId}-hint`}
           onChange={(event) => setState({ ...state, words: event.target.value })}
         />
-        <p id={`${wordsId}-hint`} className={styles.hint}>{t('realmAdmin.moderation.bannedWordsHint')}</p>
+        <p id={`${wordsId}-hint`} className={settingsStyles.hint}>{t('realmAdmin.moderation.bannedWordsHint')}</p>
       </div>
-      <div className={styles.field}>
-        <label htmlFor={slowId} className={styles.label}>{t('realmAdmin.moderation.slowmode')}</label>
+      <div className={settingsStyles.field}>
+        <label htmlFor={slowId} className={settingsStyles.label}>{t('realmAdmin.moderation.slowmode')}</label>
         <input
           id={slowId}
-          className={styles.input}
+          className={settingsStyles.input}
           type="number"
           inputMode="numeric"
           min={0}
@@ -96,11 +96,11 @@ export function ModerationSection({ serverUrl }: RealmSettingsSectionProps) {
           aria-describedby={`${slowId}-hint`}
           onChange={(event) => setState({ ...state, slowmode: event.target.value })}
         />
-        <p id={`${slowId}-hint`} className={styles.hint}>{t('realmAdmin.moderation.slowmodeHint')}</p>
+        <p id={`${slowId}-hint`} className={settingsStyles.hint}>{t('realmAdmin.moderation.slowmodeHint')}</p>
       </div>
-      {saveError && <p className={styles.error} role="alert">{saveError}</p>}
-      {saved && <p className={styles.success} role="status">{saved}</p>}
-      <div className={styles.actions}>
+      {saveError && <p className={settingsStyles.error} role="alert">{saveError}</p>}
+      {saved && <p className={settingsStyles.success} role="status">{saved}</p>}
+      <div className={classNames(settingsStyles.buttons, styles.actions)}>
         <Button type="submit" variant="primary" aria-disabled={saving}>{saving ? t('realmAdmin.moderation.saving') : t('realmAdmin.moderation.save')}</Button>
       </div>
     </form>

@@ -4,7 +4,7 @@ import { errorText } from '../../../api/httpClient';
 import { loadRealmSettings, loadServerVersion, saveRealmSettings } from '../../../api/endpoints/realmSettings';
 import { applyServerInfo } from '../../../session/servers/applyServerInfo';
 import { shownRealmUrl } from '../../../session/live/realtimeHost';
-import { Button, TextField } from '../../../ui';
+import { Button, TextField, classNames, settingsStyles } from '../../../ui';
 import { BrandingImage } from '../overview/BrandingImage';
 import { NumberField } from '../overview/NumberField';
 import { ServerVersion } from '../overview/ServerVersion';
@@ -49,8 +49,8 @@ export function OverviewSection({ serverUrl }: RealmSettingsSectionProps) {
     };
   }, [serverUrl, t]);
 
-  if (loadError) return <p className={styles.error} role="alert">{loadError}</p>;
-  if (!form) return <p className={styles.muted}>{t('app.loading')}</p>;
+  if (loadError) return <p className={settingsStyles.error} role="alert">{loadError}</p>;
+  if (!form) return <p className={settingsStyles.hint}>{t('app.loading')}</p>;
 
   const update = (change: Partial<RealmSettingsForm>) => setForm((current) => (current ? { ...current, ...change } : current));
   const imageChanged = (key: 'serverIcon' | 'serverBanner') => (path: string | null) => {
@@ -79,29 +79,29 @@ export function OverviewSection({ serverUrl }: RealmSettingsSectionProps) {
     key === 'mediaHint' && form.mediaRemoveLimits ? t('realmAdmin.overview.mediaHintUnlimited') : t(`realmAdmin.overview.${key}`, { max: form.theaterUploadHardMaxMb });
 
   return (
-    <form className={styles.section} noValidate onSubmit={(event) => void save(event)}>
-      <h3 className={styles.heading}>{t('realmAdmin.overview.heading')}</h3>
+    <form className={settingsStyles.section} noValidate onSubmit={(event) => void save(event)}>
+      <h3 className={settingsStyles.heading}>{t('realmAdmin.overview.heading')}</h3>
       <TextField label={t('realmAdmin.overview.name')} hint={t('realmAdmin.overview.nameHint')} value={form.name} maxLength={50} onChange={(event) => update({ name: event.target.value })} />
-      <div className={styles.field}>
-        <label htmlFor={descriptionId} className={styles.label}>{t('realmAdmin.overview.description')}</label>
+      <div className={settingsStyles.field}>
+        <label htmlFor={descriptionId} className={settingsStyles.label}>{t('realmAdmin.overview.description')}</label>
         <textarea
           id={descriptionId}
-          className={styles.textarea}
+          className={settingsStyles.textarea}
           rows={3}
           maxLength={200}
           value={form.description}
           aria-describedby={`${descriptionId}-hint`}
           onChange={(event) => update({ description: event.target.value })}
         />
-        <p id={`${descriptionId}-hint`} className={styles.hint}>{t('realmAdmin.overview.descriptionHint')}</p>
+        <p id={`${descriptionId}-hint`} className={settingsStyles.hint}>{t('realmAdmin.overview.descriptionHint')}</p>
       </div>
-      <label className={styles.switch}>
+      <label className={settingsStyles.check}>
         <input type="checkbox" role="switch" checked={form.registrationOpen} onChange={(event) => update({ registrationOpen: event.target.checked })} />
         {t('realmAdmin.overview.registrationOpen')}
       </label>
       <TextField label={t('realmAdmin.overview.mentionAlias')} hint={t('realmAdmin.overview.mentionAliasHint')} value={form.mentionAlias} maxLength={20} onChange={(event) => update({ mentionAlias: event.target.value })} />
       <h4 className={styles.subheading}>{t('realmAdmin.overview.branding')}</h4>
-      <div className={styles.row}>
+      <div className={settingsStyles.row}>
         <BrandingImage serverUrl={serverUrl} kind="icon" path={form.serverIcon} onChange={imageChanged('serverIcon')} />
         <BrandingImage serverUrl={serverUrl} kind="banner" path={form.serverBanner} onChange={imageChanged('serverBanner')} />
       </div>
@@ -112,9 +112,9 @@ export function OverviewSection({ serverUrl }: RealmSettingsSectionProps) {
           return <NumberField key={key} label={t(`realmAdmin.overview.${key}`)} hint={hint(hintKey)} value={form[key]} min={bounds.min} max={bounds.max} onChange={(value) => update({ [key]: value })} />;
         })}
       </div>
-      {saveError && <p className={styles.error} role="alert">{saveError}</p>}
-      {saved && <p className={styles.success} role="status">{saved}</p>}
-      <div className={styles.actions}>
+      {saveError && <p className={settingsStyles.error} role="alert">{saveError}</p>}
+      {saved && <p className={settingsStyles.success} role="status">{saved}</p>}
+      <div className={classNames(settingsStyles.buttons, styles.actions)}>
         <Button type="submit" variant="primary" aria-disabled={saving}>{saving ? t('realmAdmin.overview.saving') : t('realmAdmin.overview.save')}</Button>
       </div>
       <ServerVersion info={version} />

@@ -1,7 +1,7 @@
 import { Smile, Trash2 } from 'lucide-react';
 import { useState, type DragEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Button, IconButton, Tooltip } from '../../../ui';
+import { Button, IconButton, Tooltip, settingsStyles } from '../../../ui';
 import { AnswerEmoji } from '../AnswerEmoji';
 import { sameId, type Id, type WelcomeAnswer } from '../board/boardTypes';
 import { EmojiPanel } from './EmojiPanel';
@@ -100,12 +100,12 @@ export function AnswerRow({ serverUrl, number, dropTarget, itemProps, handleProp
 function ChoicePanel({ title, choices, chosen, onToggle }: { title: string; choices: readonly { id: Id; name: string }[]; chosen: readonly Id[]; onToggle: (id: Id) => void }) {
   return (
     <div className={styles.choicePanel} role="group" aria-label={title}>
-      <h5 className={styles.panelTitle}>{title}</h5>
+      <h5 className={settingsStyles.label}>{title}</h5>
       <div className={styles.chips}>
         {choices.map((choice) => {
           const on = chosen.some((id) => sameId(id, choice.id));
           return (
-            <button key={String(choice.id)} type="button" className={styles.chip} aria-pressed={on} onClick={() => onToggle(choice.id)}>
+            <button key={String(choice.id)} type="button" className={settingsStyles.chip} aria-pressed={on} onClick={() => onToggle(choice.id)}>
               {choice.name}
             </button>
           );

@@ -1,6 +1,6 @@
 import { useEffect, useId, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '../../../ui';
+import { Button, settingsStyles } from '../../../ui';
 import { loadEmojiCategories, type EmojiCategory, type EmojiCategoryId } from './emojiCategories';
 import type { EmoteChoice } from './realmLists';
 import styles from './WelcomeEditor.module.css';
@@ -43,7 +43,7 @@ export function EmojiPanel({ current, emotes, onChoose, onClose }: EmojiPanelPro
       }}
     >
       <div className={styles.panelHeader}>
-        <h5 id={headingId} className={styles.panelTitle}>{t('welcome.emoji.title')}</h5>
+        <h5 id={headingId} className={settingsStyles.label}>{t('welcome.emoji.title')}</h5>
         {current && <Button size="small" variant="ghost" onClick={() => onChoose(null)}>{t('welcome.emoji.clear')}</Button>}
       </div>
       <div className={styles.tabs}>
@@ -54,13 +54,13 @@ export function EmojiPanel({ current, emotes, onChoose, onClose }: EmojiPanelPro
         <>
           <div className={styles.categories}>
             {(categories ?? []).map((entry) => (
-              <button key={entry.id} type="button" className={styles.category} aria-pressed={entry.id === category} onClick={() => setCategory(entry.id)}>
+              <button key={entry.id} type="button" className={settingsStyles.chip} aria-pressed={entry.id === category} onClick={() => setCategory(entry.id)}>
                 {t(`welcome.emoji.categories.${entry.id}`)}
               </button>
             ))}
           </div>
           {categories === null ? (
-            <p className={styles.muted}>{t('welcome.emoji.loading')}</p>
+            <p className={settingsStyles.note}>{t('welcome.emoji.loading')}</p>
           ) : (
             <div className={styles.emojiGrid}>
               {shown.map((entry) => (
@@ -72,7 +72,7 @@ export function EmojiPanel({ current, emotes, onChoose, onClose }: EmojiPanelPro
           )}
         </>
       ) : emotes.length === 0 ? (
-        <p className={styles.muted}>{t('welcome.emoji.noEmotes')}</p>
+        <p className={settingsStyles.note}>{t('welcome.emoji.noEmotes')}</p>
       ) : (
         <div className={styles.emojiGrid}>
           {emotes.map((emote) => (

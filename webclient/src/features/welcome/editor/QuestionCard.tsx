@@ -1,7 +1,7 @@
 import { ChevronDown, ChevronRight, Plus, Trash2 } from 'lucide-react';
 import { useState, type DragEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Button, IconButton } from '../../../ui';
+import { Button, IconButton, settingsStyles } from '../../../ui';
 import type { WelcomeQuestion } from '../board/boardTypes';
 import { AnswerRow } from './AnswerRow';
 import { ReorderHandle } from './ReorderHandle';
@@ -59,7 +59,7 @@ export function QuestionCard({ serverUrl, editor, question, number, dropTarget, 
       </div>
       {open && (
         <div className={styles.answers}>
-          <ul className={styles.plainList}>
+          <ul className={settingsStyles.list}>
             {question.answers.map((answer, index) => (
               <AnswerRow
                 key={String(answer.id)}

@@ -1,6 +1,6 @@
 import { Plus, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { Button, IconButton } from '../../../ui';
+import { Button, IconButton, settingsStyles } from '../../../ui';
 import { ReorderHandle } from './ReorderHandle';
 import { useDragReorder } from './useDragReorder';
 import type { WelcomeEditor } from './useWelcomeEditor';
@@ -14,9 +14,9 @@ export function RulesEditor({ editor }: { editor: WelcomeEditor }) {
   const markdown = rules.rulesMode === 'markdown';
 
   return (
-    <section className={styles.card} aria-labelledby="welcome-rules-heading">
-      <div className={styles.cardHeader}>
-        <h4 id="welcome-rules-heading" className={styles.cardTitle}>{t('welcome.editor.rulesTitle')}</h4>
+    <section className={settingsStyles.card} aria-labelledby="welcome-rules-heading">
+      <div className={settingsStyles.header}>
+        <h4 id="welcome-rules-heading" className={settingsStyles.subheading}>{t('welcome.editor.rulesTitle')}</h4>
         <div className={styles.segmented} role="group" aria-label={t('welcome.editor.rulesMode')}>
           <button type="button" aria-pressed={!markdown} onClick={() => editor.setRulesMode('structured')}>{t('welcome.editor.structured')}</button>
           <button type="button" aria-pressed={markdown} onClick={() => editor.setRulesMode('markdown')}>{t('welcome.editor.markdown')}</button>
@@ -24,7 +24,7 @@ export function RulesEditor({ editor }: { editor: WelcomeEditor }) {
       </div>
       {markdown ? (
         <textarea
-          className={styles.markdown}
+          className={settingsStyles.source}
           rows={10}
           aria-label={t('welcome.editor.rulesMarkdown')}
           value={rules.rulesMarkdown}
@@ -32,7 +32,7 @@ export function RulesEditor({ editor }: { editor: WelcomeEditor }) {
         />
       ) : (
         <>
-          <ol className={styles.plainList}>
+          <ol className={settingsStyles.list}>
             {rules.rules.map((rule, index) => (
               <li key={rule.id} className={styles.ruleRow} data-drop-target={drag.over === index || undefined} {...drag.itemProps(index)}>
                 <ReorderHandle label={t('welcome.editor.moveRule', { number: index + 1 })} {...drag.handleProps(index)} />
