@@ -40,7 +40,7 @@ export function RetentionField() {
   };
 
   return (
-    <div className={`${settingsStyles.field} ${styles.retention}`}>
+    <div className={styles.retention}>
       <label htmlFor={id} className={settingsStyles.label}>{t('realmAdmin.auditLog.retention')}</label>
       <select id={id} className={classNames(settingsStyles.control, styles.control)} value={value ?? ''} disabled={value === null} onChange={(event) => void change(event.target.value)}>
         {value === null && <option value="">{t('realmAdmin.auditLog.loading')}</option>}
