@@ -36,8 +36,16 @@ prefixed=$(date +%s)
 reports="$BUILD/test-reports"
 rm -rf "$reports"; mkdir -p "$reports"
 status=0
+# Wine now and then fails to create a process: the test program itself (no output at all) or a
+# child it starts ("cannot start …: Internal error"), about twice in a hundred runs here and never
+# again when run alone. A failed program gets one more run; one that passes only then is named.
+log="$reports/ctest.log"
 ctest --test-dir "$BUILD" --output-on-failure -j "${WRENHOLD_JOBS:-2}" --timeout 300 \
-  --output-junit "$reports/ctest.xml" || status=$?
+  --repeat until-pass:2 --output-junit "$reports/ctest.xml" 2>&1 | tee "$log"
+status=${PIPESTATUS[0]}
+if [ "$status" -eq 0 ] && grep -qE '\*\*\*(Failed|Timeout|Exception)' "$log"; then
+  say "passed only on a second run under Wine: $(grep -oE 'Test +#[0-9]+: [^ ]+ \.+ *\*\*\*' "$log" | sed -E 's/Test +#[0-9]+: ([^ ]+).*/\1/' | sort -u | tr '\n' ' ')"
+fi
 python3 "$HERE/merge_reports.py" "$reports/ctest.xml" "$reports" "$REPORT" || status=1
 finished=$(date +%s)
 say "build $((built - started)) s, prefix $((prefixed - built)) s, tests $((finished - prefixed)) s"
