@@ -68,7 +68,8 @@ export function freshHome() {
 
 /** Ends a child process and waits for it: SIGTERM, then SIGKILL if it is still there after `grace` ms. */
 export async function stopChild(child, { grace = 3000 } = {}) {
-  if (child.exitCode !== null || child.signalCode !== null) return;
+  // Never started (no pid), or already ended: nothing to wait for.
+  if (child.pid === undefined || child.exitCode !== null || child.signalCode !== null) return;
   const gone = new Promise((resolve) => child.once('exit', resolve));
   child.kill('SIGTERM');
   let timer;
