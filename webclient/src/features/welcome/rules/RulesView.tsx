@@ -2,7 +2,7 @@ import { MessageMarkup } from '../../markup';
 import type { WelcomeRules } from '../board/boardTypes';
 import styles from './Rules.module.css';
 
-/** The realm's rules as numbered cards, or its Markdown text drawn like a message with links. */
+/** The realm's rules as numbered cards or as one Markdown text, each drawn like a message with links. */
 export function RulesView({ serverUrl, board }: { serverUrl: string; board: WelcomeRules }) {
   if (board.rulesMode === 'markdown') {
     return <MessageMarkup className={styles.markdown} text={board.rulesMarkdown} allowLinks allowEmbeds={false} realmAddress={serverUrl} />;
@@ -12,7 +12,7 @@ export function RulesView({ serverUrl, board }: { serverUrl: string; board: Welc
       {board.rules.map((rule, index) => (
         <li key={rule.id} className={styles.rule}>
           <span className={styles.number} aria-hidden="true">{index + 1}</span>
-          <span className={styles.content}>{rule.content}</span>
+          <MessageMarkup className={styles.content} text={rule.content} allowLinks allowEmbeds={false} realmAddress={serverUrl} />
         </li>
       ))}
     </ol>
