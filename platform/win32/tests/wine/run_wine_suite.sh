@@ -43,9 +43,8 @@ log="$reports/ctest.log"
 ctest --test-dir "$BUILD" --output-on-failure -j "${WRENHOLD_JOBS:-2}" --timeout 300 \
   --repeat until-pass:2 --output-junit "$reports/ctest.xml" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
-if [ "$status" -eq 0 ] && grep -qE '\*\*\*(Failed|Timeout|Exception)' "$log"; then
-  say "passed only on a second run under Wine: $(grep -oE 'Test +#[0-9]+: [^ ]+ \.+ *\*\*\*' "$log" | sed -E 's/Test +#[0-9]+: ([^ ]+).*/\1/' | sort -u | tr '\n' ' ')"
-fi
+retried=$(sed -nE 's/.*Test +#[0-9]+: ([^ ]+) \.+ *\*\*\*.*/\1/p' "$log" | sort -u | tr '\n' ' ')
+if [ "$status" -eq 0 ] && [ -n "$retried" ]; then say "passed only on a second run under Wine: $retried"; fi
 python3 "$HERE/merge_reports.py" "$reports/ctest.xml" "$reports" "$REPORT" || status=1
 finished=$(date +%s)
 say "build $((built - started)) s, prefix $((prefixed - built)) s, tests $((finished - prefixed)) s"
