@@ -7,6 +7,7 @@
 
 #include "app/desktop/desktop_app_description.hpp"
 #include "app/desktop/relaunch.hpp"
+#include "app/desktop/start_realm.hpp"
 #include "shell/app/app_config.hpp"
 #include "shell/runtime/shell_runtime.hpp"
 #include "wrenhold/platform/executable_path.hpp"
@@ -37,6 +38,8 @@ int run_desktop(int argc, char** argv, bool& restart) {
     if (!posix::run_on_thread_with_stack(8 * 1024 * 1024, [&] {
             description = desktop::desktop_app_description(desktop::development_mode(services.environment),
                                                            services.folders);
+            description.entry_page =
+                desktop::entry_page_with_start_realm(description.entry_page, services.environment);
         })) {
         fatal(shell::kFatalThreadMessage);
     }
