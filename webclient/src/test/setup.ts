@@ -2,11 +2,11 @@ import '@testing-library/jest-dom/vitest';
 import { cleanup } from '@testing-library/react';
 import { afterEach, beforeEach } from 'vitest';
 import { removeDesktopBridgeForTest } from '../bridge/desktopBridge';
-import { featureTexts } from '../features/registry';
 import { provideAreaTexts } from '../i18n/setup';
 import { resetAllStores } from '../stores/resetRegistry';
+import { areaTextsByFolder } from './areaTexts';
 
-provideAreaTexts(featureTexts);
+provideAreaTexts(areaTextsByFolder);
 
 beforeEach(() => {
   localStorage.clear();
