@@ -179,6 +179,9 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const { id } = parseInput(idParam, request.params);
     const user = findUserById(ctx.db, id);
     if (!user || user.left_at !== null) throw notFound('User not found');
+    // Roles are changed only for members ranked below, as with kick and ban: otherwise a role
+    // manager could strip the roles of those above them, the owner included. Their own stay theirs to change.
+    if (user.id !== member.user.id) assertOutranks(ctx.db, member, user);
     const { roleIds } = parseInput(assignBody, request.body);
     const wanted = new Set(roleIds.map((roleId) => existingRole(ctx, roleId)).filter((role) => !role.is_default).map((role) => role.id));
     const current = new Set(roleIdsOf(ctx.db, id));
