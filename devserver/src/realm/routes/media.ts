@@ -99,6 +99,20 @@ export function issueMediaToken(ctx: RealmContext, member: Member, input: unknow
   return { ok: true, token, url: mediaCapability().publicUrl, roomName: room, identity, publishSources: sources, privacy: PRIVACY };
 }
 
+/**
+ * Ends a member's media access when they are banned or kicked: their media tokens and the stream
+ * keys of their ingresses are refused from now on, and their sessions end at once.
+ */
+export async function revokeMediaAccess(userId: number): Promise<void> {
+  const grantIds: string[] = [];
+  for (const [ingressId, ingress] of ingresses) {
+    if (ingress.userId !== userId) continue;
+    grantIds.push(ingressId);
+    ingresses.delete(ingressId);
+  }
+  await current?.revoke([String(userId)], grantIds);
+}
+
 export function registerMediaRoutes(app: FastifyInstance, ctx: RealmContext, media: MediaServerHandle | null): void {
   current = media;
 

@@ -9,6 +9,7 @@ import type { RealmContext } from '../context.js';
 import { assertCarriesOnlyHeldRights, assertOutranks, assertRoleBelow, topPosition } from '../hierarchy.js';
 import { fromNumber, hasPermission, toNumber } from '../permissions.js';
 import { disconnectUser, notifyPermissionsChanged, notifyPresence } from '../realtime.js';
+import { revokeMediaAccess } from './media.js';
 import {
   deleteRole,
   findRole,
@@ -206,6 +207,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const user = targetMember(ctx, member, id);
     assertOutranks(ctx.db, member, user);
     markKicked(ctx.db, user.id, nowSeconds());
+    await revokeMediaAccess(user.id);
     audit(ctx, 'MEMBER_KICK', { actorId: member.user.id, targetType: 'user', targetId: user.id, details: { reason: reason || null } });
     disconnectUser(ctx, user.id, 'You were kicked from this server.');
     notifyPresence(ctx);
@@ -220,6 +222,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const user = targetMember(ctx, member, id);
     assertOutranks(ctx.db, member, user);
     markBanned(ctx.db, user.id, nowSeconds());
+    await revokeMediaAccess(user.id);
     audit(ctx, 'MEMBER_BAN', { actorId: member.user.id, targetType: 'user', targetId: user.id, details: { reason: reason || null } });
     disconnectUser(ctx, user.id, 'You were removed from this server.');
     notifyPresence(ctx);
