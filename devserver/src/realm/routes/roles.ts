@@ -18,6 +18,7 @@ import {
   listRoleCategories,
   listRoles,
   publicRole,
+  roleCategoryExists,
   roleIdsOf,
   RoleRow,
   setRolesOf,
@@ -48,6 +49,11 @@ const moderationBody = z.object({ reason: z.string().max(256).optional() });
 
 function assertCanGrant(member: Member, permissions: bigint | undefined): void {
   if (permissions !== undefined && (permissions & ~member.base) !== 0n) throw forbidden('You cannot grant permissions you do not have');
+}
+
+/** A role's category must exist: the client sends the id it has, which may be of one since deleted. */
+function checkRoleCategory(ctx: RealmContext, categoryId: number | null | undefined): void {
+  if (categoryId !== undefined && categoryId !== null && !roleCategoryExists(ctx.db, categoryId)) throw badRequest('Role category not found');
 }
 
 function existingRole(ctx: RealmContext, id: number): RoleRow {
@@ -102,6 +108,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     requirePermission(member, 'MANAGE_ROLES');
     const body = parseInput(createBody, request.body);
     assertCanGrant(member, body.permissions);
+    checkRoleCategory(ctx, body.categoryId);
     const below = Math.max(1, Math.min(body.position ?? 1, topPosition(ctx.db, member) - 1));
     if (below >= topPosition(ctx.db, member)) throw forbidden('There is no room for a new role below your highest role');
     const id = insertRole(ctx.db, {
@@ -129,6 +136,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     if (!role.is_default) assertRoleBelow(ctx.db, member, role);
     const body = parseInput(updateBody, request.body);
     assertCanGrant(member, body.permissions);
+    checkRoleCategory(ctx, body.categoryId);
     if (body.position !== undefined && !role.is_default && body.position >= topPosition(ctx.db, member)) {
       throw forbidden('You can only place roles below your highest role');
     }
