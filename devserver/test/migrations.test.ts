@@ -37,8 +37,9 @@ test("a webhook's stored posts are taken from the member who made the webhook, a
   const dir = mkdtempSync(join(tmpdir(), 'wrenhold-migrate-'));
   try {
     const path = join(dir, 'realm.sqlite');
-    const old = openDatabase(path, realmMigrations.slice(0, realmMigrations.length - 1));
-    old.prepare("INSERT INTO users (username, account_type, created_at) VALUES ('maker', 'local', 1)").run();
+    // The first six migrations: the schema before webhook posts lost their author.
+    const old = openDatabase(path, realmMigrations.slice(0, 6));
+    old.prepare("INSERT INTO users (username, account_type, created_at, status) VALUES ('maker', 'local', 1, 'dnd')").run();
     old.prepare("INSERT INTO channels (name, type, created_at) VALUES ('general', 'basic', 1)").run();
     const insert = old.prepare('INSERT INTO messages (channel_id, user_id, content, created_at, webhook_id, author_name) VALUES (1, 1, ?, 1, ?, ?)');
     insert.run('by the member', null, null);
@@ -55,6 +56,7 @@ test("a webhook's stored posts are taken from the member who made the webhook, a
       { id: 2, user_id: null, webhook_id: 7 },
     ]);
     assert.equal((db.prepare('SELECT COUNT(*) AS n FROM reactions').get() as { n: number }).n, 1);
+    assert.equal((db.prepare('SELECT status FROM users').get() as { status: string }).status, 'sleeping', 'an earlier presence word is carried over');
     assert.equal((db.prepare('SELECT COUNT(*) AS n FROM pins').get() as { n: number }).n, 1);
     assert.equal(db.pragma('foreign_keys', { simple: true }), 1, 'foreign keys are enforced again after migrating');
     const next = db.prepare("INSERT INTO messages (channel_id, user_id, content, created_at) VALUES (1, 1, 'new', 2)").run();

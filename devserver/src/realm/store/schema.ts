@@ -326,4 +326,11 @@ export const realmMigrations: Migration[] = [
       db.prepare("INSERT INTO sqlite_sequence (name, seq) VALUES ('messages', ?)").run(Math.max(sequence.seq, now?.seq ?? 0));
     }
   },
+  (db) => {
+    // The presence words are online, away, sleeping and invisible; earlier ones are carried over.
+    db.exec(`
+      UPDATE users SET status = 'away' WHERE status = 'idle';
+      UPDATE users SET status = 'sleeping' WHERE status = 'dnd';
+    `);
+  },
 ];
