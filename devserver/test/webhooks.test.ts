@@ -241,6 +241,7 @@ describe('a webhook acts with its maker\'s rights and the realm\'s rules', () =>
     const filtered: [string, unknown][] = [
       ['a banned word in the text', { content: 'darn it', conversation: { name: 'open' } }],
       ['a banned word as the new channel name', { content: 'fine', conversation: { name: 'darn' } }],
+      ['a banned word as the name shown', { content: 'fine', username: 'Darn Bot', conversation: { name: 'open' } }],
     ];
     for (const [name, body] of filtered) {
       const before = (await historyOf('open')).length;

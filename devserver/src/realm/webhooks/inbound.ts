@@ -120,6 +120,7 @@ export function registerInboundWebhookRoute(app: FastifyInstance, ctx: RealmCont
       const body = parseInput(inboundBody, parsed, 'webhook body');
       // The realm's word filter holds for everyone's text, an outside tool's included.
       checkWordFilter(ctx, body.content);
+      checkWordFilter(ctx, body.username ?? '');
       const { channelId, messageId } = inTransaction(ctx.db, () => {
         const channelId = targetChannel(ctx, hook, body);
         // Stored under the webhook alone: no member is its author, so no member may edit it as theirs.
