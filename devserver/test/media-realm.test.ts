@@ -176,4 +176,23 @@ describe('the realm\'s media endpoints', () => {
       assert.equal(answer.cors, undefined);
     });
   }
+
+  test('a ban still holds for media after the server restarts', async () => {
+    const own = await startServer();
+    let restarted: TestServer | null = null;
+    try {
+      const ownAdmin = await loginAdmin(own);
+      const target = await registerLocalUser(own, 'restartban');
+      const ownLounge = await channelByName(own, ownAdmin.token, 'Lounge');
+      const media = (await request(own.realmUrl, 'POST', '/api/media/token', { token: target.token, body: { context: 'voice', channelId: ownLounge.id } })).body;
+      assert.equal((await request(own.realmUrl, 'POST', `/api/admin/users/${target.user.id}/ban`, { token: ownAdmin.token, body: {} })).status, 200);
+      await own.stop({ keepData: true });
+      restarted = await startServer({ dataDir: own.dataDir });
+      const answer = await fetch(`${mediaUrlOf(restarted)}/rtc/validate?access_token=${encodeURIComponent(media.token)}`);
+      assert.equal(answer.status, 401);
+    } finally {
+      await own.stop();
+      await restarted?.stop();
+    }
+  });
 });

@@ -31,6 +31,11 @@ export function activeMembers(db: Db): UserRow[] {
   return db.prepare('SELECT * FROM users WHERE left_at IS NULL AND banned = 0 ORDER BY username').all() as UserRow[];
 }
 
+/** Users who left, were kicked or were banned, and have not come back. */
+export function formerMembers(db: Db): UserRow[] {
+  return db.prepare('SELECT * FROM users WHERE left_at IS NOT NULL ORDER BY id').all() as UserRow[];
+}
+
 export function hasOwner(db: Db): boolean {
   return Boolean(db.prepare('SELECT 1 FROM users WHERE is_owner = 1 AND left_at IS NULL').get());
 }
