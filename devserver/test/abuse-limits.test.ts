@@ -139,6 +139,18 @@ describe('abuse limits on the realm socket', () => {
     assert.match(again.error, /^Slow mode is on/);
   });
 
+  test('slow mode holds for forum posts as for messages', async () => {
+    const forum = (await request(server.realmUrl, 'POST', '/api/channels', { token: owner.token, body: { name: 'slow-forum', type: 'forum' } })).body;
+    assert.equal((await request(server.realmUrl, 'PATCH', `/api/channels/${forum.id}`, { token: owner.token, body: { slowmode: 600 } })).status, 200);
+    const poster = await member('slowposter');
+    const post = (content: string) => request(server.realmUrl, 'POST', '/api/messages/forum', { token: poster.token, body: { channelId: forum.id, content } });
+    assert.equal((await post('first post')).status, 201);
+    const again = await post('second post');
+    assert.equal(again.status, 429, JSON.stringify(again.body));
+    assert.match(again.body.error, /^Slow mode is on/);
+    assert.equal((await post('third post')).status, 429);
+  });
+
   describe('deleting a thread', () => {
     const createThread = async (token: string, name: string) => {
       const answer = await request(server.realmUrl, 'POST', '/api/threads', { token, body: { channelId: general.id, name } });

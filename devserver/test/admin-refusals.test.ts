@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { channelByName, loginAdmin, registerLocalUser, request, startServer, TestServer } from './harness.js';
+import { PNG } from './image-fixtures.js';
 
 /**
  * Every administration route, called by a member who holds only the default rights: each answers
@@ -43,7 +44,7 @@ describe('administration routes refuse a plain member', () => {
     const form = new FormData();
     form.append('type', 'emotes');
     form.append('name', 'smile');
-    form.append('file', new Blob([Buffer.from('89504e470d0a1a0a', 'hex')], { type: 'image/png' }), 'smile.png');
+    form.append('file', new Blob([new Uint8Array(PNG)], { type: 'image/png' }), 'smile.png');
     ids.expression = (await request(server.realmUrl, 'POST', '/api/expressions', { token: admin.token, rawBody: form })).body.id;
   });
   after(async () => {

@@ -1,6 +1,9 @@
 import assert from 'node:assert/strict';
+import { readdirSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { channelByName, closeSockets, connectSocket, emitWithAck, loginAdmin, registerLocalUser, request, startServer, TestServer } from './harness.js';
+import { APNG, GIF_ANIMATED, GIF_STILL, PNG } from './image-fixtures.js';
 
 describe('realm administration', () => {
   let server: TestServer;
@@ -138,12 +141,11 @@ describe('realm administration', () => {
 
   test('expressions: uploads count against their type\'s limit; a member without the right is refused', async () => {
     await request(server.realmUrl, 'PUT', '/api/admin/settings', { token: admin.token, body: { maxStickers: 1 } });
-    const png = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex');
     const upload = (token: string, name: string) => {
       const form = new FormData();
       form.append('type', 'stickers');
       form.append('name', name);
-      form.append('file', new Blob([png], { type: 'image/png' }), `${name}.png`);
+      form.append('file', new Blob([new Uint8Array(PNG)], { type: 'image/png' }), `${name}.png`);
       return request(server.realmUrl, 'POST', '/api/expressions', { token, rawBody: form });
     };
     const member = await registerLocalUser(server, 'stickerless');
@@ -164,11 +166,10 @@ describe('realm administration', () => {
   });
 
   test('expressions: the kind may be named by the path; an unknown kind in the path is refused', async () => {
-    const png = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex');
     const uploadTo = (path: string, name: string) => {
       const form = new FormData();
       form.append('name', name);
-      form.append('file', new Blob([png], { type: 'image/png' }), 'picture.png');
+      form.append('file', new Blob([new Uint8Array(GIF_ANIMATED)], { type: 'image/gif' }), 'picture.gif');
       return request(server.realmUrl, 'POST', path, { token: admin.token, rawBody: form });
     };
     const made = await uploadTo('/api/expressions/anim-emotes', 'party');
@@ -179,4 +180,96 @@ describe('realm administration', () => {
     assert.deepEqual(listed.map((entry: any) => [entry.type, entry.name]), [['anim-emotes', 'party']]);
     await request(server.realmUrl, 'DELETE', `/api/expressions/${made.body.id}`, { token: admin.token });
   });
+});
+
+describe('realm pictures and their records', () => {
+  let server: TestServer;
+  let admin: { token: string; user: any };
+  let botId: number;
+  const storedFiles = () => readdirSync(join(server.dataDir, 'uploads', 'server'), { withFileTypes: true }).filter((entry) => entry.isFile()).length;
+  const upload = (path: string, bytes: Buffer | string, declared: string, fields: Record<string, string> = {}, field = 'file') => {
+    const form = new FormData();
+    for (const [key, value] of Object.entries(fields)) form.append(key, value);
+    form.append(field, new Blob([typeof bytes === 'string' ? bytes : new Uint8Array(bytes)], { type: declared }), 'picture');
+    return request(server.realmUrl, 'POST', path, { token: admin.token, rawBody: form });
+  };
+
+  before(async () => {
+    server = await startServer();
+    admin = await loginAdmin(server);
+    // One file exists from the start, so the folder can be counted.
+    assert.equal((await upload('/api/admin/server-banner', PNG, 'image/png')).status, 200);
+    botId = (await request(server.realmUrl, 'POST', '/api/bots', { token: admin.token, body: { username: 'picture_bot' } })).body.bot?.id;
+    botId ??= ((await request(server.realmUrl, 'GET', '/api/bots', { token: admin.token })).body.bots as any[]).find((bot) => bot.username === 'picture_bot').id;
+  });
+  after(async () => {
+    closeSockets();
+    await server.stop();
+  });
+
+  const svg = '<svg xmlns="http://www.w3.org/2000/svg" onload="alert(1)"/>';
+  // [what, path, bytes, declared type, extra fields, multipart field, status]
+  const pictures: [string, string, Buffer | string, string, Record<string, string>, string, number][] = [
+    ['an SVG declared as PNG for the icon', '/api/admin/server-icon', svg, 'image/png', {}, 'file', 400],
+    ['an SVG declared as PNG for the banner', '/api/admin/server-banner', svg, 'image/png', {}, 'file', 400],
+    ['a PNG for the icon', '/api/admin/server-icon', PNG, 'image/png', {}, 'file', 200],
+    ['an SVG declared as PNG for an emote', '/api/expressions/emotes', svg, 'image/png', { name: 'sneaky' }, 'file', 400],
+    ['a still PNG for an animated emote', '/api/expressions/anim-emotes', PNG, 'image/png', { name: 'still' }, 'file', 400],
+    ['a still GIF for an animated sticker', '/api/expressions/anim-stickers', GIF_STILL, 'image/gif', { name: 'still' }, 'file', 400],
+    ['an animated GIF for an animated emote', '/api/expressions/anim-emotes', GIF_ANIMATED, 'image/gif', { name: 'party' }, 'file', 201],
+    ['an APNG for an animated sticker', '/api/expressions/anim-stickers', APNG, 'image/png', { name: 'dance' }, 'file', 201],
+    ['an SVG declared as PNG for a sticker', '/api/expressions/stickers', svg, 'image/png', { name: 'sneaky' }, 'file', 400],
+  ];
+  for (const [what, path, bytes, declared, fields, field, status] of pictures) {
+    test(`${what}: ${status}, and a refused file is not kept`, async () => {
+      const before = storedFiles();
+      const answer = await upload(path, bytes, declared, fields, field);
+      assert.equal(answer.status, status, JSON.stringify(answer.body));
+      assert.equal(storedFiles(), before + (status === 400 ? 0 : 1));
+    });
+  }
+
+  test("a bot's pictures are checked by their bytes too", async () => {
+    for (const field of ['avatar', 'banner']) {
+      assert.equal((await upload(`/api/bots/${botId}/${field}`, svg, 'image/png', {}, field)).status, 400, field);
+      assert.equal((await upload(`/api/bots/${botId}/${field}`, PNG, 'image/png', {}, field)).status, 200, field);
+    }
+  });
+
+  // Inputs that once failed with 500 and left a row or a file behind: [what, act, status, check].
+  const orphans: [string, () => Promise<number>, number, () => Promise<void>][] = [
+    ['a new role in a role category that does not exist', async () => {
+      return (await request(server.realmUrl, 'POST', '/api/admin/roles', { token: admin.token, body: { name: 'Lost', categoryId: 999999 } })).status;
+    }, 400, async () => {
+      assert.ok(!((await request(server.realmUrl, 'GET', '/api/admin/roles', { token: admin.token })).body as any[]).some((role) => role.name === 'Lost'));
+    }],
+    ['a role moved into a role category that does not exist', async () => {
+      const role = (await request(server.realmUrl, 'POST', '/api/admin/roles', { token: admin.token, body: { name: 'Homed' } })).body;
+      return (await request(server.realmUrl, 'PUT', `/api/admin/roles/${role.id}`, { token: admin.token, body: { categoryId: 999999 } })).status;
+    }, 400, async () => {
+      const role = ((await request(server.realmUrl, 'GET', '/api/admin/roles', { token: admin.token })).body as any[]).find((entry) => entry.name === 'Homed');
+      assert.equal(role.category_id, null);
+    }],
+    ["the file of a deleted emote", async () => {
+      const made = (await upload('/api/expressions/emotes', PNG, 'image/png', { name: 'gone' })).body;
+      assert.equal((await request(server.realmUrl, 'DELETE', `/api/expressions/${made.id}`, { token: admin.token })).status, 200);
+      return (await fetch(server.realmUrl + made.file_url)).status;
+    }, 404, async () => undefined],
+    ['two uploads of an emote with the same name at once', async () => {
+      const before = storedFiles();
+      const answers = await Promise.all([1, 2].map(() => upload('/api/expressions/emotes', PNG, 'image/png', { name: 'twin' })));
+      assert.deepEqual(answers.map((answer) => answer.status).sort(), [201, 409]);
+      assert.equal(storedFiles(), before + 1, "the loser's file is not kept");
+      return 409;
+    }, 409, async () => {
+      const listed = ((await request(server.realmUrl, 'GET', '/api/expressions', { token: admin.token })).body as any[]).filter((entry) => entry.name === 'twin');
+      assert.equal(listed.length, 1);
+    }],
+  ];
+  for (const [what, act, status, check] of orphans) {
+    test(`${what} answers ${status} and leaves nothing behind`, async () => {
+      assert.equal(await act(), status);
+      await check();
+    });
+  }
 });

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { generate } from 'otplib';
-import { loginAdmin, request, startServer, TestServer } from './harness.js';
+import { loginAdmin, registerLocalUser, request, startServer, TestServer } from './harness.js';
 
 const codeAt = (secret: string, offsetSeconds = 0) => generate({ secret, epoch: Math.floor(Date.now() / 1000) + offsetSeconds });
 
@@ -35,6 +35,19 @@ describe('central service', () => {
     assert.equal(version.body.version, version.headers.get('x-app-version'));
     assert.deepEqual((await request(server.centralUrl, 'GET', '/api/register/hcaptcha-config')).body, { enabled: false, siteKey: '' });
   });
+
+  // [status word, accepted]: the central profile and the realm's take the same words.
+  const presence: [string, boolean][] = [['online', true], ['away', true], ['sleeping', true], ['invisible', true], ['idle', false], ['dnd', false]];
+  for (const [status, accepted] of presence) {
+    test(`the presence status "${status}" is ${accepted ? 'taken' : 'refused'} by the central service and the realm`, async () => {
+      const account = await centralAccount(server);
+      const central = await request(server.centralUrl, 'PUT', '/api/profile/me', { token: account.token, body: { status } });
+      assert.equal(central.status, accepted ? 200 : 400, JSON.stringify(central.body));
+      const member = await registerLocalUser(server, 'presence');
+      const realm = await request(server.realmUrl, 'PUT', '/api/profile/me/status', { token: member.token, body: { status } });
+      assert.equal(realm.status, accepted ? 200 : 400, JSON.stringify(realm.body));
+    });
+  }
 
   test('registration hands out an enrolment QR code, and sign-in gives a central token and sync key', async () => {
     const start = await request(server.centralUrl, 'POST', '/api/register/start', { body: { username: 'qr_check' } });

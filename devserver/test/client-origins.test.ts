@@ -36,4 +36,18 @@ describe('origins and headers of the web client', () => {
       assert.equal(refused.headers.get('access-control-allow-origin'), null, origin);
     }
   });
+
+  test('the web client may send its one-time code and upload size headers, and read Retry-After, on both services', async () => {
+    const headers = ['x-totp-code', 'x-wrenhold-file-size', 'x-wrenhold-bypass-upload-limit'];
+    for (const url of [`${server.centralUrl}/api/login`, `${server.realmUrl}/api/uploads/chat`]) {
+      const answer = await preflight(url, 'wrenhold://app', headers.join(','));
+      const allowed = (answer.headers.get('access-control-allow-headers') ?? '').toLowerCase().split(',').map((name) => name.trim());
+      for (const header of headers) assert.ok(allowed.includes(header), `${url} admits ${header}`);
+    }
+    for (const url of [`${server.centralUrl}/api/profile/me`, `${server.realmUrl}/api/server`]) {
+      const answer = await fetch(url, { headers: { origin: 'wrenhold://app' } });
+      const exposed = (answer.headers.get('access-control-expose-headers') ?? '').toLowerCase().split(',').map((name) => name.trim());
+      assert.ok(exposed.includes('retry-after'), url);
+    }
+  });
 });

@@ -2,6 +2,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import type { Socket } from 'socket.io-client';
 import { channelByName, closeSockets, connectSocket, emitWithAck, loginAdmin, nextEvent, registerLocalUser, request, startServer, TestServer } from './harness.js';
+import { PNG } from './image-fixtures.js';
 
 function upload(server: TestServer, token: string, name: string, type: string, bytes: Buffer | string, channelId?: number) {
   const form = new FormData();
@@ -69,7 +70,7 @@ describe('uploads, threads, pins, prefs and embeds', () => {
 
     assert.equal((await request(server.realmUrl, 'POST', '/api/admin/server-icon', { token: member.token, rawBody: form('i.png', 'image/png', png) })).status, 403);
     const admin = await loginAdmin(server);
-    const icon = await request(server.realmUrl, 'POST', '/api/admin/server-icon', { token: admin.token, rawBody: form('i.png', 'image/png', png) });
+    const icon = await request(server.realmUrl, 'POST', '/api/admin/server-icon', { token: admin.token, rawBody: form('i.png', 'image/png', PNG) });
     assert.equal(icon.status, 200);
     assert.equal((await request(server.realmUrl, 'GET', '/api/server')).body.serverIcon, icon.body.serverIcon);
     const chatPath = icon.body.serverIcon.replace('/uploads/server/', '/uploads/chat/');

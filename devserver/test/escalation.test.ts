@@ -146,6 +146,27 @@ describe('ways up the permission ladder', () => {
     assert.equal(allowed.status, 200, 'a lower role with rights the manager holds can be given');
   });
 
+  // A role manager (position 15) changing the roles of someone holding these roles (or the owner).
+  const roleChanges: [string, string[] | 'owner', 'take Reader' | 'give Reader', number][] = [
+    ['the owner', 'owner', 'take Reader', 403],
+    ['an Admin', ['Admin', 'Reader'], 'take Reader', 403],
+    ['an Admin', ['Admin'], 'give Reader', 403],
+    ['a fellow Role Manager', ['Role Manager', 'Reader'], 'take Reader', 403],
+    ['a plain member', ['Reader'], 'take Reader', 200],
+    ['a plain member', [], 'give Reader', 200],
+  ];
+  for (const [who, held, change, status] of roleChanges) {
+    test(`a role manager may ${change === 'take Reader' ? 'take the Reader role from' : 'give the Reader role to'} ${who} only when outranking them: ${status}`, async () => {
+      const target = held === 'owner' ? { ...owner, username: 'admin' } : await registerLocalUser(server, 'target');
+      await giveRoles(target, ...(held === 'owner' ? ['Reader'] : held));
+      const before = await roleIdsOf(target);
+      const wanted = change === 'take Reader' ? before.filter((id) => id !== roles.Reader.id) : [...before, roles.Reader.id];
+      const answer = await call('PUT', `/api/admin/users/${target.user.id}/roles`, manager.token, { roleIds: wanted });
+      assert.equal(answer.status, status, JSON.stringify(answer.body));
+      assert.deepEqual(await roleIdsOf(target), status === 200 ? wanted.sort() : before);
+    });
+  }
+
   test('a role manager may not preview a role they could not hand out', async () => {
     assert.equal((await call('POST', '/api/roles/view-as', manager.token, { roleId: roles.Moderator.id })).status, 403);
     assert.equal((await call('POST', '/api/roles/view-as', manager.token, { roleId: roles.Admin.id })).status, 403);

@@ -1,8 +1,9 @@
 import assert from 'node:assert/strict';
+import { get } from 'node:http';
 import { after, before, describe, test } from 'node:test';
 import jwt from 'jsonwebtoken';
 import { channelByName, connectSocket, closeSockets, emitWithAck, loginAdmin, registerLocalUser, request, startServer, type TestServer } from './harness.js';
-import { mediaSecretOf, mediaUrlOf } from './media-signal.js';
+import { connectSignal, mediaSecretOf, mediaUrlOf } from './media-signal.js';
 
 const bit = (n: number) => 2 ** n;
 const CONNECT_TO_VOICE = bit(13);
@@ -115,5 +116,83 @@ describe('the realm\'s media endpoints', () => {
     await request(server.realmUrl, 'PUT', `/api/channels/${lounge.id}/permissions`, { token: admin.token, body: { overwrites: [{ target_type: 'user', target_id: noShare.user.id, allow: 0, deny: SCREENSHARE }] } });
     const refused = await request(server.realmUrl, 'POST', '/api/media/ingress/whip', { token: noShare.token, body: { context: 'voice', channelId: lounge.id } });
     assert.equal(refused.status, 403);
+  });
+
+  const whipPost = (streamKey: string) =>
+    fetch(`${mediaUrlOf(server)}/whip`, { method: 'POST', headers: { authorization: `Bearer ${streamKey}`, 'content-type': 'application/sdp' }, body: 'v=0\r\n' });
+  const validate = async (token: string) => (await fetch(`${mediaUrlOf(server)}/rtc/validate?access_token=${encodeURIComponent(token)}`)).status;
+  const within = <T>(promise: Promise<T>, what: string) =>
+    Promise.race([promise, new Promise<never>((_resolve, reject) => setTimeout(() => reject(new Error(`${what} did not happen within 5 s`)), 5000))]);
+
+  for (const action of ['ban', 'kick'] as const) {
+    test(`a ${action} ends the member's media session and refuses their token and stream key from then on`, async () => {
+      const target = await registerLocalUser(server, action);
+      const media = (await request(server.realmUrl, 'POST', '/api/media/token', { token: target.token, body: { context: 'voice', channelId: lounge.id } })).body;
+      const ingress = (await request(server.realmUrl, 'POST', '/api/media/ingress/whip', { token: target.token, body: { context: 'voice', channelId: lounge.id } })).body;
+      const signal = await connectSignal(server, media.token);
+      await signal.next('join');
+      assert.equal(await validate(media.token), 200);
+
+      assert.equal((await request(server.realmUrl, 'POST', `/api/admin/users/${target.user.id}/${action}`, { token: admin.token, body: {} })).status, 200);
+      await within(signal.closed, 'closing the signalling socket');
+      assert.equal(await validate(media.token), 401);
+      assert.equal((await whipPost(ingress.whip.streamKey)).status, 401);
+
+      if (action === 'kick') {
+        // Let back in, the member gets tokens that work.
+        const back = await request(server.realmUrl, 'POST', '/api/auth/login', { body: { username: target.username, password: 'secret-pass' } });
+        const fresh = await request(server.realmUrl, 'POST', '/api/media/token', { token: back.body.token, body: { context: 'voice', channelId: lounge.id } });
+        assert.equal(await validate(fresh.body.token), 200);
+      }
+    });
+  }
+
+  test('a released stream key cannot publish again', async () => {
+    const owner = await registerLocalUser(server, 'releaser');
+    const body = { context: 'voice', channelId: lounge.id };
+    const ingress = (await request(server.realmUrl, 'POST', '/api/media/ingress/whip', { token: owner.token, body })).body;
+    assert.equal((await whipPost(ingress.whip.streamKey)).status, 400, 'an unreleased key is let through to the offer');
+    await request(server.realmUrl, 'POST', '/api/media/ingress/whip/release', { token: owner.token, body: { ...body, ingressId: ingress.ingress.ingressId } });
+    assert.equal((await whipPost(ingress.whip.streamKey)).status, 401);
+  });
+
+  // Node's http client, since fetch may not set Host: [extra headers, status].
+  const inspections: [string, Record<string, string>, number][] = [
+    ['a local tool', {}, 200],
+    ['a local tool naming localhost', { host: 'localhost:1' }, 200],
+    ['a web page of another site', { origin: 'http://evil.example' }, 403],
+    ['a web page of the client itself', { origin: 'http://localhost:5173' }, 403],
+    ['a page whose name was rebound to this address', { host: 'evil.example' }, 403],
+  ];
+  for (const [who, headers, status] of inspections) {
+    test(`inspection answers ${who} with ${status}, never with CORS`, async () => {
+      const answer = await new Promise<{ status: number; cors: unknown }>((resolve, reject) => {
+        get(`${mediaUrlOf(server)}/inspect`, { headers }, (response) => {
+          response.resume();
+          resolve({ status: response.statusCode ?? 0, cors: response.headers['access-control-allow-origin'] });
+        }).on('error', reject);
+      });
+      assert.equal(answer.status, status);
+      assert.equal(answer.cors, undefined);
+    });
+  }
+
+  test('a ban still holds for media after the server restarts', async () => {
+    const own = await startServer();
+    let restarted: TestServer | null = null;
+    try {
+      const ownAdmin = await loginAdmin(own);
+      const target = await registerLocalUser(own, 'restartban');
+      const ownLounge = await channelByName(own, ownAdmin.token, 'Lounge');
+      const media = (await request(own.realmUrl, 'POST', '/api/media/token', { token: target.token, body: { context: 'voice', channelId: ownLounge.id } })).body;
+      assert.equal((await request(own.realmUrl, 'POST', `/api/admin/users/${target.user.id}/ban`, { token: ownAdmin.token, body: {} })).status, 200);
+      await own.stop({ keepData: true });
+      restarted = await startServer({ dataDir: own.dataDir });
+      const answer = await fetch(`${mediaUrlOf(restarted)}/rtc/validate?access_token=${encodeURIComponent(media.token)}`);
+      assert.equal(answer.status, 401);
+    } finally {
+      await own.stop();
+      await restarted?.stop();
+    }
   });
 });

@@ -1,4 +1,5 @@
 import assert from 'node:assert/strict';
+import { createHash, generateKeyPairSync, randomBytes, sign, type KeyObject } from 'node:crypto';
 import { after, before, describe, test } from 'node:test';
 import { generate } from 'otplib';
 import { request, startServer, TestServer } from './harness.js';
@@ -13,6 +14,40 @@ async function centralToken(server: TestServer, username: string): Promise<strin
   const login = await request(server.centralUrl, 'POST', '/api/login', { body: { username, totpCode: await generate({ secret, epoch: now + 30 }) } });
   assert.equal(login.status, 200, JSON.stringify(login.body));
   return login.body.token;
+}
+
+/** A software authenticator with one ES256 key, speaking what a browser's WebAuthn calls hand back. */
+function softwareAuthenticator(origin: string) {
+  const { privateKey, publicKey } = generateKeyPairSync('ec', { namedCurve: 'P-256' });
+  const credentialId = randomBytes(16);
+  const rpIdHash = createHash('sha256').update(new URL(origin).hostname).digest();
+  const b64 = (bytes: Buffer) => bytes.toString('base64url');
+  const clientData = (type: string, challenge: string) => Buffer.from(JSON.stringify({ type, challenge, origin, crossOrigin: false }));
+  const jwk = publicKey.export({ format: 'jwk' });
+  // COSE EC2 key {1: 2, 3: -7, -1: 1, -2: x, -3: y} and a "none" attestation object, in CBOR.
+  const coseKey = Buffer.concat([
+    Buffer.from([0xa5, 0x01, 0x02, 0x03, 0x26, 0x20, 0x01, 0x21, 0x58, 0x20]), Buffer.from(jwk.x!, 'base64url'),
+    Buffer.from([0x22, 0x58, 0x20]), Buffer.from(jwk.y!, 'base64url'),
+  ]);
+  const counter = (value: number) => Buffer.from([0, 0, 0, value]);
+  return {
+    id: b64(credentialId),
+    register(challenge: string) {
+      const authData = Buffer.concat([rpIdHash, Buffer.from([0x41]), counter(0), Buffer.alloc(16), Buffer.from([0, credentialId.length]), credentialId, coseKey]);
+      const attestation = Buffer.concat([
+        Buffer.from([0xa3, 0x63]), Buffer.from('fmt'), Buffer.from([0x64]), Buffer.from('none'),
+        Buffer.from([0x67]), Buffer.from('attStmt'), Buffer.from([0xa0]),
+        Buffer.from([0x68]), Buffer.from('authData'), Buffer.from([0x59, authData.length >> 8, authData.length & 0xff]), authData,
+      ]);
+      return { id: b64(credentialId), rawId: b64(credentialId), type: 'public-key', clientExtensionResults: {}, response: { clientDataJSON: b64(clientData('webauthn.create', challenge)), attestationObject: b64(attestation), transports: [] } };
+    },
+    answer(challenge: string, signCount: number) {
+      const authData = Buffer.concat([rpIdHash, Buffer.from([0x01]), counter(signCount)]);
+      const data = clientData('webauthn.get', challenge);
+      const signature = sign('sha256', Buffer.concat([authData, createHash('sha256').update(data).digest()]), privateKey as KeyObject);
+      return { id: b64(credentialId), rawId: b64(credentialId), type: 'public-key', clientExtensionResults: {}, response: { clientDataJSON: b64(data), authenticatorData: b64(authData), signature: b64(signature) } };
+    },
+  };
 }
 
 describe('passkeys of central accounts', () => {
@@ -70,5 +105,29 @@ describe('passkeys of central accounts', () => {
     // A finished flow cannot be reopened with its secret.
     const again = await request(server.centralUrl, 'POST', '/api/security/webauthn/desktop/register-options', { body: { flowId, flowSecret: secret }, headers: { origin: PAGE } });
     assert.equal(again.status, 403);
+  });
+
+  test('each sign-in keeps its own challenge: asking for options again does not break one in progress', async () => {
+    const username = `signer_${process.pid % 1000}`;
+    const signerToken = await centralToken(server, username);
+    const authenticator = softwareAuthenticator(PAGE);
+    const registration = await request(server.centralUrl, 'GET', '/api/security/webauthn/register-options', { token: signerToken, headers: { origin: PAGE } });
+    const registered = await request(server.centralUrl, 'POST', '/api/security/webauthn/register-verify', { token: signerToken, headers: { origin: PAGE }, body: { credential: authenticator.register(registration.body.challenge), name: 'Soft key' } });
+    assert.equal(registered.status, 200, JSON.stringify(registered.body));
+
+    const options = () => request(server.centralUrl, 'POST', '/api/security/webauthn/login-options', { body: { username }, headers: { origin: PAGE } });
+    const verify = (credential: unknown) => request(server.centralUrl, 'POST', '/api/security/webauthn/login-verify', { body: { username, credential }, headers: { origin: PAGE } });
+    const mine = (await options()).body;
+    assert.deepEqual(mine.allowCredentials.map((entry: any) => entry.id), [authenticator.id]);
+    const stranger = (await options()).body;
+    assert.notEqual(stranger.challenge, mine.challenge);
+
+    const answer = authenticator.answer(mine.challenge, 1);
+    const signedIn = await verify(answer);
+    assert.equal(signedIn.status, 200, JSON.stringify(signedIn.body));
+    assert.equal(typeof signedIn.body.token, 'string');
+    assert.equal((await verify(answer)).status, 401, 'a challenge is answered once');
+    assert.equal((await verify(authenticator.answer('never-handed-out', 2))).status, 401);
+    assert.equal((await verify(authenticator.answer(stranger.challenge, 3))).status, 200, 'the other ceremony is still there too');
   });
 });

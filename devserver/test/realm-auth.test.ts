@@ -79,6 +79,15 @@ describe('realm sign-in with local accounts', () => {
     assert.deepEqual((await request(server.realmUrl, 'GET', '/api/auth/me', { token: 'a.b.c' })).body, { error: 'invalid token' });
   });
 
+  test("a bot's name is taken: the realm's own bot and one an administrator made, in any case", async () => {
+    const admin = await loginAdmin(server);
+    assert.equal((await request(server.realmUrl, 'POST', '/api/bots', { token: admin.token, body: { username: 'helper_bot' } })).status, 201);
+    for (const username of ['echo', 'ECHO', 'helper_bot', 'Helper_Bot']) {
+      const answer = await request(server.realmUrl, 'POST', '/api/auth/register', { body: { username, password: 'secret-pass' } });
+      assert.equal(answer.status, 409, username);
+    }
+  });
+
   test('ten wrong passwords in a row lock the name for a while, even for the right password', async () => {
     const { username } = await registerLocalUser(server);
     const statuses: number[] = [];

@@ -155,3 +155,116 @@ describe('webhooks', () => {
     for (const secret of secrets) assert.ok(!text.includes(secret));
   });
 });
+
+describe('a webhook acts with its maker\'s rights and the realm\'s rules', () => {
+  let server: TestServer;
+  let admin: { token: string; user: any };
+  let keeper: { token: string; user: any };
+  let category: any;
+  const channels: Record<string, any> = {};
+
+  const as = (token: string, method: string, path: string, body?: unknown) => request(server.realmUrl, method, path, { token, body });
+  const simpleHook = async (token: string, base: string) => {
+    const made = await as(token, 'POST', base, { name: 'Feeder', authMode: 'simple', ipLockEnabled: false });
+    assert.equal(made.status, 201, JSON.stringify(made.body));
+    return (body: unknown) => request(made.body.webhook.inboundUrl, 'POST', '', { body, headers: { 'x-webhook-secret': made.body.signingSecret } });
+  };
+  const historyOf = async (name: string) => (await as(admin.token, 'GET', `/api/messages/${channels[name].id}?limit=100`)).body as any[];
+  const channelNames = async () => ((await as(admin.token, 'GET', '/api/channels')).body as any[]).map((channel) => channel.name);
+
+  before(async () => {
+    server = await startServer();
+    admin = await loginAdmin(server);
+    const roles = (await as(admin.token, 'GET', '/api/roles?all=1')).body as any[];
+    const everyone = roles.find((role) => role.is_default);
+    category = (await as(admin.token, 'POST', '/api/categories', { name: 'Feeds' })).body;
+    const denied: Record<string, number> = { open: 0, vault: 2 ** 0, news: 2 ** 2 };
+    for (const [name, deny] of Object.entries(denied)) {
+      channels[name] = (await as(admin.token, 'POST', '/api/channels', { name, categoryId: category.id })).body;
+      if (deny) await as(admin.token, 'PUT', `/api/channels/${channels[name].id}/permissions`, { overwrites: [{ target_type: 'role', target_id: everyone.id, allow: 0, deny }] });
+    }
+    // Sees, reads, writes and manages webhooks; may not manage channels.
+    const role = (await as(admin.token, 'POST', '/api/admin/roles', { name: 'Hook Keeper', permissions: 2 ** 0 + 2 ** 1 + 2 ** 2 + 2 ** 39, position: 5 })).body;
+    keeper = await registerLocalUser(server, 'hookkeeper');
+    await as(admin.token, 'PUT', `/api/admin/users/${keeper.user.id}/roles`, { roleIds: [role.id] });
+  });
+  after(async () => {
+    closeSockets();
+    await server.stop();
+  });
+
+  // [conversation, status]: a channel the maker cannot see, one they cannot write in, one that
+  // would have to be made though they may not manage channels, and one they write in.
+  const places: [string, number][] = [
+    ['vault', 403],
+    ['news', 403],
+    ['brand-new', 403],
+    ['open', 201],
+  ];
+  for (const [conversation, status] of places) {
+    test(`a category webhook of a member who may not manage channels posts to "${conversation}": ${status}`, async () => {
+      const send = await simpleHook(keeper.token, `/api/categories/${category.id}/webhooks`);
+      const before = await channelNames();
+      const answer = await send({ content: `to ${conversation}`, conversation: { name: conversation } });
+      assert.equal(answer.status, status, JSON.stringify(answer.body));
+      assert.deepEqual(await channelNames(), before, 'no channel is made');
+      if (channels[conversation]) assert.equal((await historyOf(conversation)).filter((message) => message.content === `to ${conversation}`).length, status === 201 ? 1 : 0);
+    });
+  }
+
+  test("a webhook's post belongs to the webhook: its maker cannot edit it as their own", async () => {
+    const send = await simpleHook(keeper.token, `/api/channels/${channels.open.id}/webhooks`);
+    const posted = await send({ content: 'from the outside', username: 'CI' });
+    assert.equal(posted.status, 201, JSON.stringify(posted.body));
+    const message = (await historyOf('open')).find((entry) => entry.id === posted.body.id);
+    assert.equal(message.user_id, null);
+    assert.equal(message.username, 'CI');
+    const socket = await connectSocket(server.realmUrl, keeper.token);
+    const edit = await emitWithAck(socket, 'message:edit', { messageId: posted.body.id, content: 'said by me' });
+    assert.equal(edit.ok, false);
+    assert.equal((await historyOf('open')).find((entry) => entry.id === posted.body.id).content, 'from the outside');
+  });
+
+  test('the webhook list shows only webhooks of places the member manages webhooks in', async () => {
+    const hidden = await as(admin.token, 'POST', `/api/channels/${channels.vault.id}/webhooks`, { name: 'Vault hook', authMode: 'secured', callbackUrl: 'https://example.com/vault' });
+    assert.equal(hidden.status, 201);
+    const listed = (await as(keeper.token, 'GET', '/api/admin/webhooks')).body.webhooks as any[];
+    assert.ok(listed.some((hook) => hook.categoryId === category.id), 'their own category webhook');
+    assert.ok(listed.some((hook) => hook.channelId === channels.open.id));
+    assert.ok(!listed.some((hook) => hook.channelId === channels.vault.id), 'none of the hidden channel');
+    assert.ok(((await as(admin.token, 'GET', '/api/admin/webhooks')).body.webhooks as any[]).some((hook) => hook.channelId === channels.vault.id));
+  });
+
+  test('the word filter holds for webhook posts and the channels they make', async () => {
+    await as(admin.token, 'PUT', '/api/moderation/settings', { banned_words: ['darn'], default_slowmode: 0 });
+    const send = await simpleHook(admin.token, `/api/categories/${category.id}/webhooks`);
+    const filtered: [string, unknown][] = [
+      ['a banned word in the text', { content: 'darn it', conversation: { name: 'open' } }],
+      ['a banned word as the new channel name', { content: 'fine', conversation: { name: 'darn' } }],
+      ['a banned word as the name shown', { content: 'fine', username: 'Darn Bot', conversation: { name: 'open' } }],
+    ];
+    for (const [name, body] of filtered) {
+      const before = (await historyOf('open')).length;
+      const names = await channelNames();
+      const answer = await send(body);
+      assert.equal(answer.status, 400, `${name}: ${JSON.stringify(answer.body)}`);
+      assert.equal((await historyOf('open')).length, before, name);
+      assert.deepEqual(await channelNames(), names, name);
+    }
+    await as(admin.token, 'PUT', '/api/moderation/settings', { banned_words: [], default_slowmode: 0 });
+  });
+
+  test('a signed call is taken once: sent again within its window it is refused', async () => {
+    const made = (await as(admin.token, 'POST', `/api/channels/${channels.open.id}/webhooks`, { name: 'Signed' })).body;
+    const rawBody = JSON.stringify({ content: 'signed once' });
+    const timestamp = Math.floor(Date.now() / 1000);
+    const headers = {
+      'content-type': 'application/json',
+      'x-webhook-timestamp': String(timestamp),
+      'x-webhook-signature': `sha256=${createHmac('sha256', made.signingSecret).update(`${timestamp}.${rawBody}`).digest('hex')}`,
+    };
+    assert.equal((await request(made.webhook.inboundUrl, 'POST', '', { rawBody, headers })).status, 201);
+    assert.equal((await request(made.webhook.inboundUrl, 'POST', '', { rawBody, headers })).status, 401);
+    assert.equal((await historyOf('open')).filter((message) => message.content === 'signed once').length, 1);
+  });
+});

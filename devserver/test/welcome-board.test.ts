@@ -31,7 +31,10 @@ describe('welcome board', () => {
     assert.equal(rules.status, 200);
     assert.equal((await adminCall('PUT', '/api/admin/welcome/settings', { welcome_board_enabled: true })).status, 400, 'blank markdown is no rule');
     await adminCall('PUT', '/api/admin/welcome/rules', { rulesMode: 'structured', rulesMarkdown: '', rules: [{ id: 'r1', content: 'Be kind', position: 0 }] });
-    assert.equal((await adminCall('GET', '/api/admin/welcome')).body.ready, true);
+    const unanswered = await adminCall('PUT', '/api/admin/welcome/settings', { welcome_board_enabled: true });
+    assert.equal(unanswered.status, 400, 'the required question has no answer yet');
+    assert.deepEqual(unanswered.body.problems, ['The required question "What brings you here?" has no answers']);
+    assert.equal((await adminCall('GET', '/api/admin/welcome')).body.ready, false);
   });
 
   test('answers may grant only roles the editor could hand out, and reveal only text channels', async () => {
@@ -46,6 +49,7 @@ describe('welcome board', () => {
     answers.chess = (await adminCall('POST', `/api/admin/welcome/questions/${multiple.id}/answers`, { text: 'Chess', emoji: ':knight:' })).body;
     answers.go = (await adminCall('POST', `/api/admin/welcome/questions/${multiple.id}/answers`, { text: 'Go' })).body;
     assert.deepEqual(answers.play.role_ids, [moderatorRole.id]);
+    assert.equal((await adminCall('GET', '/api/admin/welcome')).body.ready, true);
     assert.equal((await adminCall('POST', `/api/admin/welcome/questions/${multiple.id}/answers`, { text: 'x', channel_ids: [lounge.id] })).status, 400);
     assert.equal((await adminCall('POST', `/api/admin/welcome/questions/${multiple.id}/answers`, { text: 'x', role_ids: [everyone.id] })).status, 400);
 
@@ -75,6 +79,32 @@ describe('welcome board', () => {
     const stored = (await adminCall('GET', '/api/admin/welcome')).body.questions.find((question: any) => question.id === multiple.id);
     assert.deepEqual(stored.answers.map((answer: any) => answer.text), ['Go', 'Chess']);
     await adminCall('PUT', path, { ids: [answers.chess.id, answers.go.id] });
+  });
+
+  test('an answer reveals only channels its editor reads; a reset leaves its maker through; completing needs the board on', async () => {
+    const secret = await channelByName(server, admin.token, 'gamers');
+    const general = await channelByName(server, admin.token, 'general');
+    const readerRole = (await adminCall('POST', '/api/admin/roles', { name: 'Board Reader', permissions: 2 ** 41 + 3, position: 15 })).body;
+    const editor = await registerLocalUser(server, 'editor');
+    await adminCall('PUT', `/api/admin/users/${editor.user.id}/roles`, { roleIds: [readerRole.id] });
+    const editorCall = (method: string, path: string, body?: unknown) => request(server.realmUrl, method, path, { token: editor.token, body });
+
+    const hidden = await editorCall('POST', `/api/admin/welcome/questions/${multiple.id}/answers`, { text: 'Secret', channel_ids: [secret.id] });
+    assert.equal(hidden.status, 400, 'a channel hidden from the editor');
+    assert.equal((await editorCall('PUT', `/api/admin/welcome/answers/${answers.go.id}`, { channel_ids: [secret.id] })).status, 400);
+    const visible = await editorCall('POST', `/api/admin/welcome/questions/${multiple.id}/answers`, { text: 'General', channel_ids: [general.id] });
+    assert.equal(visible.status, 201, JSON.stringify(visible.body));
+    await adminCall('DELETE', `/api/admin/welcome/answers/${visible.body.id}`);
+
+    const member = await registerLocalUser(server, 'waiting');
+    assert.equal((await editorCall('POST', '/api/admin/welcome/reset-onboarding')).status, 200);
+    assert.equal((await editorCall('GET', '/api/auth/me')).body.user.onboardingCompleted, true, 'the editor is not sent back to the board');
+    assert.equal((await request(server.realmUrl, 'GET', '/api/auth/me', { token: member.token })).body.user.onboardingCompleted, false);
+
+    // The board is off: nothing is granted, whatever the answers would reveal.
+    const completed = await request(server.realmUrl, 'POST', '/api/welcome/complete', { token: member.token, body: { answers: { [singleRequired.id]: answers.play.id } } });
+    assert.equal(completed.status, 409, JSON.stringify(completed.body));
+    assert.ok(!(await request(server.realmUrl, 'GET', '/api/channels', { token: member.token })).body.some((channel: any) => channel.name === 'gamers'));
   });
 
   test('a newcomer meets the enabled board; members see no role or channel grants', async () => {
@@ -132,4 +162,45 @@ describe('welcome board', () => {
     assert.equal(removed.body.enabled, false);
     assert.equal((await request(server.realmUrl, 'GET', '/api/server')).body.welcomeBoardEnabled, false);
   });
+});
+
+describe('a welcome board that members could not get through is never on', () => {
+  let server: TestServer;
+  let admin: { token: string; user: any };
+  const adminCall = (method: string, path: string, body?: unknown) => request(server.realmUrl, method, path, { token: admin.token, body });
+
+  before(async () => {
+    server = await startServer();
+    admin = await loginAdmin(server);
+    await adminCall('PUT', '/api/admin/welcome/rules', { rulesMode: 'markdown', rulesMarkdown: 'Be kind', rules: [] });
+  });
+  after(async () => {
+    closeSockets();
+    await server.stop();
+  });
+
+  /** Two questions: a required one with one answer, an optional one with none; then the board is switched on. */
+  async function enabledBoard() {
+    for (const question of (await adminCall('GET', '/api/admin/welcome')).body.questions) await adminCall('DELETE', `/api/admin/welcome/questions/${question.id}`);
+    const required = (await adminCall('POST', '/api/admin/welcome/questions', { question: 'Pick one', required: true })).body;
+    const answer = (await adminCall('POST', `/api/admin/welcome/questions/${required.id}/answers`, { text: 'This one' })).body;
+    const optional = (await adminCall('POST', '/api/admin/welcome/questions', { question: 'Anything else?' })).body;
+    assert.equal((await adminCall('PUT', '/api/admin/welcome/settings', { welcome_board_enabled: true })).status, 200);
+    return { required, answer, optional };
+  }
+
+  const edits: [string, (board: Awaited<ReturnType<typeof enabledBoard>>) => Promise<unknown>, string][] = [
+    ['the last answer of a required question is deleted', (board) => adminCall('DELETE', `/api/admin/welcome/answers/${board.answer.id}`), 'Pick one'],
+    ['a question without answers is made required', (board) => adminCall('PUT', `/api/admin/welcome/questions/${board.optional.id}`, { required: true }), 'Anything else?'],
+  ];
+  for (const [name, edit, stuck] of edits) {
+    test(`when ${name}, the board switches off and cannot be switched on again`, async () => {
+      const board = await enabledBoard();
+      await edit(board);
+      assert.equal((await request(server.realmUrl, 'GET', '/api/server')).body.welcomeBoardEnabled, false);
+      const again = await adminCall('PUT', '/api/admin/welcome/settings', { welcome_board_enabled: true });
+      assert.equal(again.status, 400);
+      assert.deepEqual(again.body.problems, [`The required question "${stuck}" has no answers`]);
+    });
+  }
 });

@@ -28,6 +28,11 @@ class ExpiringMap<Value extends Expiring> {
     this.entries.delete(key);
     return value;
   }
+  /** Entries not yet expired. */
+  size(): number {
+    this.sweep();
+    return this.entries.size;
+  }
   private sweep(): void {
     const now = Date.now();
     for (const [key, value] of this.entries) if (value.expiresAt <= now) this.entries.delete(key);

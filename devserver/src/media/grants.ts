@@ -18,18 +18,22 @@ export interface MediaTokenClaims {
   video: VideoGrant;
   /** Set on stream keys of the WHIP ingress: the publisher may only push media in. */
   ingressId?: string;
+  /** When the grant was signed, in milliseconds: read from verified tokens, set by the signer. */
+  issuedAtMs?: number;
 }
 
 export const MEDIA_TOKEN_ISSUER = 'wrenhold-media';
-const MAX_LIFETIME_SECONDS = 24 * 60 * 60;
+export const MAX_TOKEN_LIFETIME_SECONDS = 24 * 60 * 60;
 
 export function signMediaToken(secret: string, claims: MediaTokenClaims, lifetimeSeconds: number): string {
-  const payload: Record<string, unknown> = { sub: claims.identity, name: claims.name, metadata: claims.metadata, video: claims.video };
+  // The issue time to the millisecond, beside the standard whole-second one, tells grants made
+  // just before a revocation from those made just after it (a kicked member who came back).
+  const payload: Record<string, unknown> = { sub: claims.identity, name: claims.name, metadata: claims.metadata, video: claims.video, iatMs: Date.now() };
   if (claims.ingressId) payload.ingress = { id: claims.ingressId };
   return jwt.sign(payload, secret, {
     algorithm: 'HS256',
     issuer: MEDIA_TOKEN_ISSUER,
-    expiresIn: Math.min(lifetimeSeconds, MAX_LIFETIME_SECONDS),
+    expiresIn: Math.min(lifetimeSeconds, MAX_TOKEN_LIFETIME_SECONDS),
   });
 }
 
@@ -73,6 +77,7 @@ export function verifyMediaToken(secret: string, token: string | null | undefine
         canPublishSources: sources,
       },
       ingressId: ingress && isString(ingress.id) ? ingress.id : undefined,
+      issuedAtMs: typeof payload.iatMs === 'number' ? payload.iatMs : typeof payload.iat === 'number' ? payload.iat * 1000 : undefined,
     },
   };
 }

@@ -8,6 +8,8 @@ export interface MediaServerHandle {
   url: string;
   secret: string;
   releaseIngress(ingressId: string): Promise<boolean>;
+  /** Takes back every grant of these identities issued until now and these stream keys, and ends their sessions. */
+  revoke(identities: string[], grantIds: string[]): Promise<void>;
   close(): Promise<void>;
 }
 
@@ -17,6 +19,7 @@ const STOP_DEADLINE_MS = 5_000;
 export async function launchMediaServer(options: MediaServerOptions): Promise<MediaServerHandle> {
   const worker = new Worker(new URL('./worker.js', import.meta.url), { workerData: options });
   const waiting = new Map<number, (deleted: boolean) => void>();
+  const revoking = new Map<number, () => void>();
   let nextRequestId = 1;
   let stopped: (() => void) | null = null;
 
@@ -32,6 +35,9 @@ export async function launchMediaServer(options: MediaServerOptions): Promise<Me
       } else if (message.type === 'released') {
         waiting.get(message.requestId)?.(message.deleted);
         waiting.delete(message.requestId);
+      } else if (message.type === 'revoked') {
+        revoking.get(message.requestId)?.();
+        revoking.delete(message.requestId);
       } else if (message.type === 'stopped') {
         stopped?.();
       }
@@ -60,6 +66,20 @@ export async function launchMediaServer(options: MediaServerOptions): Promise<Me
           resolve(deleted);
         });
         post({ type: 'release-ingress', requestId, ingressId });
+      });
+    },
+    revoke(identities, grantIds) {
+      const requestId = nextRequestId++;
+      return new Promise((resolve) => {
+        const timer = setTimeout(() => {
+          revoking.delete(requestId);
+          resolve();
+        }, STOP_DEADLINE_MS);
+        revoking.set(requestId, () => {
+          clearTimeout(timer);
+          resolve();
+        });
+        post({ type: 'revoke', requestId, identities, grantIds });
       });
     },
     async close() {

@@ -5,6 +5,7 @@ import { type TokenCheck, verifyMediaToken } from './grants.js';
 import { inspectRooms } from './inspect.js';
 import { isLoopbackAddress } from './loopback.js';
 import type { MediaServerOptions } from './options.js';
+import { endRevokedSessions, type Revocation, RevocationList } from './revocations.js';
 import { RoomRegistry } from './rooms.js';
 import { startSignalSession } from './signal-session.js';
 import { WhipIngress } from './whip.js';
@@ -14,6 +15,9 @@ export interface RunningMediaServer {
   port: number;
   rooms: RoomRegistry;
   whip: WhipIngress;
+  revocations: RevocationList;
+  /** Takes grants back and ends the sessions that rest on them. */
+  revoke(revocation: Revocation): Promise<void>;
   close(): Promise<void>;
 }
 
@@ -26,9 +30,10 @@ type Refusal = { status: number; reason: string };
  * a valid token with a join grant for a room that has space. Stream keys of the ingress do not
  * open signalling.
  */
-function admitSignal(check: TokenCheck, rooms: RoomRegistry): Refusal | null {
+function admitSignal(check: TokenCheck, rooms: RoomRegistry, revocations: RevocationList): Refusal | null {
   if (!check.ok) return { status: 401, reason: check.reason };
   const { claims } = check;
+  if (revocations.refuses(claims)) return { status: 401, reason: 'access token revoked' };
   if (!claims.video.roomJoin || claims.ingressId) return { status: 401, reason: 'access token does not grant joining a room' };
   const admission = rooms.admits(claims.video.room, claims.identity);
   return admission.ok ? null : admission;
@@ -41,6 +46,7 @@ export async function startMediaServer(options: MediaServerOptions): Promise<Run
   };
   const rooms = new RoomRegistry(options.limits, log);
   const whip = new WhipIngress(rooms, log);
+  const revocations = new RevocationList();
   const sockets = new WebSocketServer({ noServer: true, maxPayload: 1024 * 1024 });
 
   const server: Server = createServer((request, response) => {
@@ -62,7 +68,7 @@ export async function startMediaServer(options: MediaServerOptions): Promise<Run
       return;
     }
     const check = verifyMediaToken(options.secret, url.searchParams.get('access_token'));
-    const refusal = admitSignal(check, rooms);
+    const refusal = admitSignal(check, rooms, revocations);
     if (refusal || !check.ok) {
       refuseUpgrade(socket, refusal?.status ?? 401, refusal?.reason ?? 'refused');
       return;
@@ -85,6 +91,17 @@ export async function startMediaServer(options: MediaServerOptions): Promise<Run
   async function handleHttp(request: IncomingMessage, response: ServerResponse): Promise<void> {
     const url = new URL(request.url ?? '/', 'http://localhost');
     const method = request.method ?? 'GET';
+    if (method === 'GET' && url.pathname === '/inspect') {
+      // Rooms, identities and user names are for tools on this machine, never for web pages: no
+      // CORS, nothing a browser sends cross-site (an Origin), and no other host name, which is
+      // what a page that rebinds its own name to this address would show.
+      if (request.headers.origin !== undefined || !isLoopbackHost(request.headers.host)) {
+        reply(response, 403, 'inspection is for local tools only');
+        return;
+      }
+      response.writeHead(200, { 'content-type': 'application/json' }).end(JSON.stringify(inspectRooms(rooms)));
+      return;
+    }
     response.setHeader('Access-Control-Allow-Origin', '*');
     if (method === 'OPTIONS') {
       response.setHeader('Access-Control-Allow-Methods', 'GET, POST, DELETE, OPTIONS');
@@ -94,12 +111,8 @@ export async function startMediaServer(options: MediaServerOptions): Promise<Run
       return;
     }
     if (method === 'GET' && url.pathname === '/rtc/validate') {
-      const refusal = admitSignal(verifyMediaToken(options.secret, url.searchParams.get('access_token')), rooms);
+      const refusal = admitSignal(verifyMediaToken(options.secret, url.searchParams.get('access_token')), rooms, revocations);
       reply(response, refusal?.status ?? 200, refusal?.reason ?? 'success');
-      return;
-    }
-    if (method === 'GET' && url.pathname === '/inspect') {
-      response.writeHead(200, { 'content-type': 'application/json' }).end(JSON.stringify(inspectRooms(rooms)));
       return;
     }
     // The stream key comes as a bearer token, or as the endpoint's last path segment, which is
@@ -135,6 +148,10 @@ export async function startMediaServer(options: MediaServerOptions): Promise<Run
       reply(response, 401, check.reason);
       return;
     }
+    if (revocations.refuses(check.claims)) {
+      reply(response, 401, 'stream key revoked');
+      return;
+    }
     if (!(request.headers['content-type'] ?? '').startsWith('application/sdp')) {
       reply(response, 415, 'the offer must be application/sdp');
       return;
@@ -164,6 +181,11 @@ export async function startMediaServer(options: MediaServerOptions): Promise<Run
     port: address.port,
     rooms,
     whip,
+    revocations,
+    async revoke(revocation) {
+      revocations.add(revocation);
+      await endRevokedSessions(revocation, rooms, whip, revocations);
+    },
     async close() {
       for (const client of sockets.clients) client.terminate();
       for (const room of rooms.all()) for (const participant of [...room.participants.values()]) await room.remove(participant, 0);
@@ -171,6 +193,14 @@ export async function startMediaServer(options: MediaServerOptions): Promise<Run
       server.closeAllConnections();
     },
   };
+}
+
+/** A Host header naming this machine by a loopback address or "localhost", with any port. */
+function isLoopbackHost(host: string | undefined): boolean {
+  const match = /^(\[[0-9a-fA-F:.]+\]|[^:]+)(:\d{1,5})?$/.exec(host ?? '');
+  if (!match) return false;
+  const name = match[1].replace(/^\[|\]$/g, '').toLowerCase();
+  return name === 'localhost' || isLoopbackAddress(name);
 }
 
 /** A stream key from a path segment; null when its escapes are malformed. */

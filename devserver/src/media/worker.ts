@@ -21,10 +21,17 @@ startMediaServer(workerData as MediaServerOptions)
     send({ type: 'ready', url: server.url });
     port.on('message', (request: MediaRequest) => {
       if (request.type === 'release-ingress') {
+        // A released stream key is spent: it may not publish again, even before it expires.
+        server.revocations.add({ identities: [], grantIds: [request.ingressId] });
         server.whip
           .removeIngress(request.ingressId)
           .then((deleted) => send({ type: 'released', requestId: request.requestId, deleted }))
           .catch(() => send({ type: 'released', requestId: request.requestId, deleted: false }));
+      } else if (request.type === 'revoke') {
+        server
+          .revoke({ identities: request.identities, grantIds: request.grantIds })
+          .catch((error) => process.stderr.write(`[media] warn: ending revoked sessions failed: ${(error as Error).message}\n`))
+          .finally(() => send({ type: 'revoked', requestId: request.requestId }));
       } else if (request.type === 'stop') {
         server.close().finally(() => send({ type: 'stopped' }));
       }

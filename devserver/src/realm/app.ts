@@ -26,7 +26,7 @@ import { registerBotRoutes } from './routes/bots.js';
 import { ensureEchoBot } from './bots/echo.js';
 import { registerWelcomeRoutes } from './routes/welcome.js';
 import { registerTemplateRoutes } from './routes/templates.js';
-import { registerMediaRoutes } from './routes/media.js';
+import { registerMediaRoutes, revokeFormerMembersMedia } from './routes/media.js';
 import type { MediaServerHandle } from '../media/launcher.js';
 import { startScheduledPublisher } from './scheduler.js';
 import { startVoiceExpirySweep } from './voice-expiry.js';
@@ -57,6 +57,7 @@ export async function buildRealmApp(ctx: RealmContext, allowedOrigins: () => str
   registerWelcomeRoutes(app, ctx);
   registerTemplateRoutes(app, ctx);
   registerMediaRoutes(app, ctx, media);
+  await revokeFormerMembersMedia(ctx);
   const io = attachRealmSockets(ctx, app.server, allowedOrigins);
   ctx.io = io;
   const stopPublisher = startScheduledPublisher(ctx);

@@ -1,8 +1,10 @@
 import { badRequest, forbidden } from '../shared/http-error.js';
 import { FILTERED_MESSAGE, findBannedWord } from './admin/word-filter.js';
-import type { Member } from './access.js';
+import { channelPermissions, type Member } from './access.js';
 import type { RealmContext } from './context.js';
-import type { Attachment } from './store/messages.js';
+import { hasPermission } from './permissions.js';
+import type { ChannelRow } from './store/channels.js';
+import { type Attachment, lastPostAt } from './store/messages.js';
 import { readSettings } from './store/settings.js';
 import { findUploadByUrl } from './store/uploads.js';
 import { IMAGE_TYPES } from './upload-store.js';
@@ -32,4 +34,14 @@ export function ownCoverImage(ctx: RealmContext, member: Member, url: string | n
 /** The realm's word filter applies to everyone's text, whatever their rights. */
 export function checkWordFilter(ctx: RealmContext, content: string): void {
   if (content && findBannedWord(content, readSettings(ctx.db).bannedWords) !== null) throw badRequest(FILTERED_MESSAGE);
+}
+
+/**
+ * Seconds the member must still wait before posting in the channel under its slow mode; 0 when
+ * they may post now. Every way of posting (socket messages, forum posts) asks this.
+ */
+export function slowmodeWait(ctx: RealmContext, member: Member, channel: ChannelRow, now: number): number {
+  if (channel.slowmode <= 0 || hasPermission(channelPermissions(ctx.db, member, channel), 'BYPASS_SLOWMODE')) return 0;
+  const last = lastPostAt(ctx.db, channel.id, member.user.id);
+  return last !== null && now - last < channel.slowmode ? channel.slowmode - (now - last) : 0;
 }

@@ -1,15 +1,16 @@
 import { randomBytes } from 'node:crypto';
 import { createWriteStream } from 'node:fs';
-import { mkdir, stat, unlink } from 'node:fs/promises';
+import { mkdir, readFile, stat, unlink } from 'node:fs/promises';
 import { extname, join } from 'node:path';
 import { pipeline } from 'node:stream/promises';
 import type { MultipartFile } from '@fastify/multipart';
 import type { FastifyRequest } from 'fastify';
 import { nowSeconds } from '../shared/clock.js';
 import { badRequest, HttpError } from '../shared/http-error.js';
+import { sniffImage } from '../shared/image-content.js';
 import type { Member } from './access.js';
 import type { RealmContext } from './context.js';
-import { insertUpload, UploadFolder, UploadRow } from './store/uploads.js';
+import { deleteUpload, insertUpload, UploadFolder, UploadRow } from './store/uploads.js';
 
 /** Hard ceiling for one upload; the realm's settings narrow it per request. */
 export const UPLOAD_LIMIT_BYTES = 980 * 1024 * 1024;
@@ -25,18 +26,23 @@ export async function readFilePart(request: FastifyRequest, maxBytes: number): P
   return part;
 }
 
+export interface UploadChecks {
+  /** The declared type must be an image type. */
+  imagesOnly?: boolean;
+  /**
+   * The bytes must be a PNG, APNG, JPEG, GIF or WebP image ('animated-image': an animated one); the
+   * stored type is what the bytes are, whatever was declared. For pictures the whole realm shows.
+   */
+  content?: 'image' | 'animated-image';
+}
+
 /**
  * Stores an uploaded file under a random name in its folder and records it. Files cut off at the
- * size limit are removed and answered with 413.
+ * size limit are removed and answered with 413; files whose bytes are not what was asked for are
+ * removed and answered with 400.
  */
-export async function storeUpload(
-  ctx: RealmContext,
-  member: Member,
-  folder: UploadFolder,
-  part: MultipartFile,
-  options: { imagesOnly?: boolean } = {},
-): Promise<UploadRow> {
-  const mime = MIME_PATTERN.test(part.mimetype) ? part.mimetype : 'application/octet-stream';
+export async function storeUpload(ctx: RealmContext, member: Member, folder: UploadFolder, part: MultipartFile, options: UploadChecks = {}): Promise<UploadRow> {
+  let mime = MIME_PATTERN.test(part.mimetype) ? part.mimetype : 'application/octet-stream';
   if (options.imagesOnly && !IMAGE_TYPES.test(mime)) {
     part.file.resume();
     throw badRequest('Only PNG, JPEG, GIF, WebP, APNG or AVIF images are accepted');
@@ -51,6 +57,15 @@ export async function storeUpload(
     await unlink(path).catch(() => undefined);
     throw new HttpError(413, 'File too large. Max upload size exceeded.');
   }
+  if (options.content) {
+    const image = sniffImage(await readFile(path));
+    const problem = !image ? 'The file is not a PNG, JPEG, GIF or WebP image' : options.content === 'animated-image' && !image.animated ? 'An animated kind needs an animated image (GIF, APNG or WebP)' : null;
+    if (problem || !image) {
+      await unlink(path).catch(() => undefined);
+      throw badRequest(problem ?? 'The file is not an image');
+    }
+    mime = image.mime;
+  }
   const { size } = await stat(path);
   return insertUpload(ctx.db, {
     userId: member.user.id,
@@ -61,4 +76,10 @@ export async function storeUpload(
     size,
     createdAt: nowSeconds(),
   });
+}
+
+/** Takes back an upload that its purpose then refused (a name taken meanwhile): its record and its file. */
+export async function discardUpload(ctx: RealmContext, upload: UploadRow): Promise<void> {
+  deleteUpload(ctx.db, upload.id);
+  await unlink(join(ctx.uploadsDir, upload.folder, upload.stored_name)).catch(() => undefined);
 }

@@ -1,7 +1,7 @@
 import cors from '@fastify/cors';
 import Fastify, { FastifyError, FastifyInstance, FastifyReply } from 'fastify';
 import { ZodError } from 'zod';
-import { CLIENT_REQUEST_HEADERS, isAllowedOrigin } from './cors.js';
+import { CLIENT_READABLE_HEADERS, CLIENT_REQUEST_HEADERS, isAllowedOrigin } from './cors.js';
 import { HttpError } from './http-error.js';
 import { limitJsonNesting } from './json-nesting.js';
 import { Logger, pathOnly } from './log.js';
@@ -32,7 +32,7 @@ export async function createHttpApp(options: HttpAppOptions): Promise<FastifyIns
     credentials: true,
     methods: ['GET', 'HEAD', 'POST', 'PUT', 'PATCH', 'DELETE'],
     allowedHeaders: CLIENT_REQUEST_HEADERS,
-    exposedHeaders: ['x-app-version', 'x-has-more'],
+    exposedHeaders: CLIENT_READABLE_HEADERS,
   });
 
   app.addHook('onSend', async (_request, reply, payload) => {
@@ -46,6 +46,8 @@ export async function createHttpApp(options: HttpAppOptions): Promise<FastifyIns
 
   app.setErrorHandler((error: FastifyError | HttpError | ZodError | Error, _request, reply) => {
     if (error instanceof HttpError) {
+      // A refusal that names its wait (rate limits, slow mode) says it the standard way too.
+      if (typeof error.extra?.retryAfter === 'number') reply.header('retry-after', String(error.extra.retryAfter));
       return reply.status(error.statusCode).send({ error: error.message, ...(error.code ? { code: error.code } : {}), ...error.extra });
     }
     if (error instanceof ZodError) {

@@ -27,6 +27,25 @@ const hostedStepBody = z.object({ flowId: z.uuid(), flowSecret: z.string().min(1
 const hostedVerifyBody = hostedStepBody.extend({ credential: credentialJson });
 const hostedFailBody = hostedStepBody.extend({ error: z.string().max(500).default('') });
 
+/**
+ * Sign-ins in progress at once, across all accounts. Each ceremony keeps its own challenge, so one
+ * asked for by a stranger never replaces another; the cap keeps strangers from filling memory.
+ */
+const MAX_PENDING_SIGN_INS = 10_000;
+
+/** The challenge a sign-in answer was made for, as its client data names it; null when unreadable. */
+function answeredChallenge(credential: Record<string, unknown>): string | null {
+  const response = credential.response as Record<string, unknown> | undefined;
+  const clientData = response?.clientDataJSON;
+  if (typeof clientData !== 'string' || clientData.length > 4096) return null;
+  try {
+    const challenge = (JSON.parse(Buffer.from(clientData, 'base64url').toString('utf8')) as Record<string, unknown>).challenge;
+    return typeof challenge === 'string' && challenge.length > 0 ? challenge : null;
+  } catch {
+    return null;
+  }
+}
+
 const transportsOf = (row: PasskeyRow) => JSON.parse(row.transports) as AuthenticatorTransportFuture[];
 
 function publicPasskey(row: PasskeyRow) {
@@ -136,7 +155,8 @@ export function registerPasskeyRoutes(app: FastifyInstance, ctx: CentralContext,
       userVerification: 'preferred',
     });
     if (account && passkeys.length > 0) {
-      ceremonies.logins.set(`login:${account.id}`, { challenge: options.challenge, accountId: account.id, origin, deviceId: null, expiresAt: PasskeyCeremonies.ceremonyExpiry() });
+      if (ceremonies.logins.size() >= MAX_PENDING_SIGN_INS) throw new HttpError(429, 'Too many passkey sign-ins in progress. Try again in a few minutes.');
+      ceremonies.logins.set(`login:${options.challenge}`, { challenge: options.challenge, accountId: account.id, origin, deviceId: null, expiresAt: PasskeyCeremonies.ceremonyExpiry() });
     }
     return options;
   });
@@ -144,10 +164,11 @@ export function registerPasskeyRoutes(app: FastifyInstance, ctx: CentralContext,
   app.post('/api/security/webauthn/login-verify', async (request) => {
     const body = parseInput(loginVerifyBody, request.body);
     const account = findAccountByName(ctx.db, body.username);
-    const pending = account ? ceremonies.logins.take(`login:${account.id}`) : undefined;
+    const challenge = answeredChallenge(body.credential);
+    const pending = account && challenge ? ceremonies.logins.take(`login:${challenge}`) : undefined;
     const credentialId = typeof body.credential.id === 'string' ? body.credential.id : '';
     const passkey = credentialId ? findPasskey(ctx.db, credentialId) : undefined;
-    if (!account || !pending || !passkey || passkey.account_id !== account.id) throw unauthorized('Passkey authentication failed');
+    if (!account || !pending || pending.accountId !== account.id || !passkey || passkey.account_id !== account.id) throw unauthorized('Passkey authentication failed');
     let verification;
     try {
       verification = await verifyAuthenticationResponse({

@@ -5,7 +5,7 @@ import { nowSeconds } from '../../shared/clock.js';
 import { badRequest, conflict, HttpError, notFound } from '../../shared/http-error.js';
 import { idParam, parseInput } from '../../shared/validate.js';
 import { CentralContext, requireAccount } from '../context.js';
-import { sniffImage } from '../image-content.js';
+import { sniffImage } from '../../shared/image-content.js';
 import { findAccountById } from '../store/accounts.js';
 import {
   deletePersonalExpression,

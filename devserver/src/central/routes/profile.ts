@@ -1,5 +1,6 @@
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
+import { presenceStatusSchema } from '../../shared/schemas.js';
 import { parseInput } from '../../shared/validate.js';
 import { publicAccount } from '../accounts.js';
 import { findAccountById, updateAccountProfile } from '../store/accounts.js';
@@ -9,7 +10,7 @@ const profileBody = z.object({
   display_name: z.string().max(32).nullish(),
   displayName: z.string().max(32).nullish(),
   bio: z.string().max(190).nullish(),
-  status: z.enum(['online', 'idle', 'dnd', 'invisible']).optional(),
+  status: presenceStatusSchema.optional(),
   customStatusText: z.string().max(128).nullish(),
 });
 

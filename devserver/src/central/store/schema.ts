@@ -97,4 +97,11 @@ export const centralMigrations: Migration[] = [
       UPDATE sqlite_sequence SET seq = 999 WHERE name = 'accounts' AND seq < 999;
     `);
   },
+  (db) => {
+    // The presence words are online, away, sleeping and invisible; earlier ones are carried over.
+    db.exec(`
+      UPDATE accounts SET status = 'away' WHERE status = 'idle';
+      UPDATE accounts SET status = 'sleeping' WHERE status = 'dnd';
+    `);
+  },
 ];

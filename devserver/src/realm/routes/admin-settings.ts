@@ -99,7 +99,7 @@ export function registerAdminSettingsRoutes(app: FastifyInstance, ctx: RealmCont
       const member = requireMember(ctx, request);
       requirePermission(member, 'MANAGE_ROLES');
       const part = await readFilePart(request, readSettings(ctx.db).avatarMaxMb * 1024 * 1024);
-      const upload = await storeUpload(ctx, member, 'server', part, { imagesOnly: true });
+      const upload = await storeUpload(ctx, member, 'server', part, { imagesOnly: true, content: 'image' });
       writeSettings(ctx.db, { [key]: uploadPath(upload) });
       audit(ctx, key === 'serverIcon' ? 'SERVER_ICON_UPDATE' : 'SERVER_BANNER_UPDATE', { actorId: member.user.id, targetType: 'server', details: { after: uploadPath(upload) } });
       ctx.io?.emit('server:info', serverInfo(ctx));

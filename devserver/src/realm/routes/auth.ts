@@ -25,6 +25,7 @@ import {
   insertUser,
   markLeft,
   markRejoined,
+  nameTaken,
 } from '../store/users.js';
 import { authAnswer, issueRealmToken, userView } from '../views.js';
 
@@ -38,10 +39,10 @@ export function registerAuthRoutes(app: FastifyInstance, ctx: RealmContext) {
     const body = parseInput(registerBody, request.body);
     const settings = readSettings(ctx.db);
     if (!settings.registrationOpen || settings.mode === 'central_only') throw forbidden('Registration is closed on this server');
-    if (findUserByName(ctx.db, body.username)) throw conflict('Username is already taken');
+    if (nameTaken(ctx.db, body.username)) throw conflict('Username is already taken');
     const passwordHash = await hashPassword(body.password);
     const id = inTransaction(ctx.db, () => {
-      if (findUserByName(ctx.db, body.username)) throw conflict('Username is already taken');
+      if (nameTaken(ctx.db, body.username)) throw conflict('Username is already taken');
       const userId = insertUser(ctx.db, { username: body.username, passwordHash, accountType: 'local', createdAt: nowSeconds() });
       if (settings.welcomeBoardEnabled) setOnboardingCompleted(ctx.db, userId, false);
       return userId;

@@ -211,7 +211,7 @@ export function registerBotRoutes(app: FastifyInstance, ctx: RealmContext) {
         part?.file.resume();
         throw badRequest(`Expected multipart form data with a "${field}" field`);
       }
-      const upload = await storeUpload(ctx, member, field === 'avatar' ? 'avatars' : 'banners', part, { imagesOnly: true });
+      const upload = await storeUpload(ctx, member, field === 'avatar' ? 'avatars' : 'banners', part, { imagesOnly: true, content: 'image' });
       updateBot(ctx.db, id, { ...columnsOf(bot), [field]: uploadPath(upload) });
       audit(ctx, 'BOT_UPDATE', { actorId: member.user.id, targetType: 'bot', targetId: id, details: { [field]: uploadPath(upload) } });
       return { bot: adminView(findBot(ctx.db, id)!), [field]: uploadPath(upload) };

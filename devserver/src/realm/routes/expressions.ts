@@ -1,4 +1,3 @@
-import { unlink } from 'node:fs/promises';
 import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
 import { z } from 'zod';
 import { nowSeconds } from '../../shared/clock.js';
@@ -10,9 +9,8 @@ import type { RealmContext } from '../context.js';
 import { hasPermission } from '../permissions.js';
 import { countExpressions, deleteExpression, EXPRESSION_TYPES, ExpressionRow, ExpressionType, expressionNameTaken, findExpression, insertExpression, listExpressions } from '../store/expressions.js';
 import { readSettings, RealmSettings } from '../store/settings.js';
-import { uploadPath } from '../store/uploads.js';
-import { readFilePart, storeUpload } from '../upload-store.js';
-import { join } from 'node:path';
+import { findUpload, uploadPath } from '../store/uploads.js';
+import { discardUpload, readFilePart, storeUpload } from '../upload-store.js';
 
 const EXPRESSION_MAX_BYTES = 5 * 1024 * 1024;
 const nameSchema = z.string().trim().regex(/^[A-Za-z0-9_]{2,64}$/, 'must be 2 to 64 letters, digits or underscores');
@@ -40,6 +38,13 @@ const view = (ctx: RealmContext, row: ExpressionRow) => ({ id: row.id, type: row
 function fieldText(fields: Record<string, unknown>, key: string): string | undefined {
   const field = fields[key] as { value?: unknown } | undefined;
   return typeof field?.value === 'string' ? field.value : undefined;
+}
+
+/** Refuses a kind at its limit, and a name the kind already has. */
+function checkRoomFor(ctx: RealmContext, type: ExpressionType, name: string): void {
+  const limit = readSettings(ctx.db)[LIMIT_OF[type]] as number;
+  if (countExpressions(ctx.db, type) >= limit) throw new HttpError(409, `This server already has the most ${type} it allows (${limit})`);
+  if (expressionNameTaken(ctx.db, type, name)) throw conflict(`An expression named ${name} already exists`);
 }
 
 export function registerExpressionRoutes(app: FastifyInstance, ctx: RealmContext) {
@@ -76,11 +81,17 @@ export function registerExpressionRoutes(app: FastifyInstance, ctx: RealmContext
       requireManage(member, type);
       const givenName = fieldText(part.fields, 'name') ?? (typeof query?.name === 'string' ? query.name : undefined);
       const name = parseInput(nameSchema, givenName ?? part.filename.replace(/\.[^.]*$/, '').replace(/[^A-Za-z0-9_]/g, '_'), 'name');
-      const limit = readSettings(ctx.db)[LIMIT_OF[type]] as number;
-      if (countExpressions(ctx.db, type) >= limit) throw new HttpError(409, `This server already has the most ${type} it allows (${limit})`);
-      if (expressionNameTaken(ctx.db, type, name)) throw conflict(`An expression named ${name} already exists`);
-      const upload = await storeUpload(ctx, member, 'server', part, { imagesOnly: true });
-      const id = insertExpression(ctx.db, { type, name, file_url: uploadPath(upload), created_by: member.user.id, created_at: nowSeconds() });
+      checkRoomFor(ctx, type, name);
+      const upload = await storeUpload(ctx, member, 'server', part, { imagesOnly: true, content: type.startsWith('anim-') ? 'animated-image' : 'image' });
+      let id: number;
+      try {
+        // Checked again once the file is in: another upload of the same name may have come first.
+        checkRoomFor(ctx, type, name);
+        id = insertExpression(ctx.db, { type, name, file_url: uploadPath(upload), created_by: member.user.id, created_at: nowSeconds() });
+      } catch (error) {
+        await discardUpload(ctx, upload);
+        throw error;
+      }
       audit(ctx, 'EXPRESSION_CREATE', { actorId: member.user.id, targetType: 'expression', targetId: id, details: { name, type } });
       ctx.io?.emit('expressions:updated');
       reply.status(201);
@@ -100,8 +111,10 @@ export function registerExpressionRoutes(app: FastifyInstance, ctx: RealmContext
     if (!row) throw notFound('Expression not found');
     requireManage(member, row.type);
     deleteExpression(ctx.db, id);
+    // The file goes with its record, so its address answers 404 rather than naming a missing file.
     const stored = /^\/uploads\/server\/([A-Za-z0-9_.-]+)$/.exec(row.file_url)?.[1];
-    if (stored) await unlink(join(ctx.uploadsDir, 'server', stored)).catch(() => undefined);
+    const upload = stored ? findUpload(ctx.db, 'server', stored) : undefined;
+    if (upload) await discardUpload(ctx, upload);
     audit(ctx, 'EXPRESSION_DELETE', { actorId: member.user.id, targetType: 'expression', targetId: id, details: { name: row.name, type: row.type } });
     ctx.io?.emit('expressions:updated');
     return { ok: true };

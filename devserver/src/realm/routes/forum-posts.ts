@@ -1,11 +1,11 @@
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
 import { nowSeconds } from '../../shared/clock.js';
-import { badRequest } from '../../shared/http-error.js';
+import { badRequest, HttpError } from '../../shared/http-error.js';
 import { parseInput } from '../../shared/validate.js';
 import { requireChannelPermission, requireMember } from '../access.js';
 import type { RealmContext } from '../context.js';
-import { checkWordFilter, ownAttachments } from '../message-rules.js';
+import { checkWordFilter, ownAttachments, slowmodeWait } from '../message-rules.js';
 import { insertMessage, markPosted, messageJson } from '../store/messages.js';
 import { visibleChannel } from './channels.js';
 
@@ -32,6 +32,8 @@ export function registerForumPostRoutes(app: FastifyInstance, ctx: RealmContext)
     if (!content && attachments.length === 0) throw badRequest('A post needs text or an attachment');
     checkWordFilter(ctx, content);
     const now = nowSeconds();
+    const wait = slowmodeWait(ctx, member, channel, now);
+    if (wait > 0) throw new HttpError(429, `Slow mode is on: wait ${wait}s`, undefined, { retryAfter: wait });
     const id = insertMessage(ctx.db, {
       channelId: channel.id,
       threadId: null,

@@ -8,6 +8,7 @@ import type { MediaServerHandle } from '../../media/launcher.js';
 import { canInChannel, type Member, requireMember } from '../access.js';
 import type { RealmContext } from '../context.js';
 import { findChannel } from '../store/channels.js';
+import { formerMembers } from '../store/users.js';
 
 const PRIVACY = { label: 'Transport encrypted, SFU routed' };
 const CONTEXTS = ['voice', 'theater'] as const;
@@ -97,6 +98,29 @@ export function issueMediaToken(ctx: RealmContext, member: Member, input: unknow
     TOKEN_LIFETIME_SECONDS,
   );
   return { ok: true, token, url: mediaCapability().publicUrl, roomName: room, identity, publishSources: sources, privacy: PRIVACY };
+}
+
+/**
+ * Ends a member's media access when they are banned or kicked: their media tokens and the stream
+ * keys of their ingresses are refused from now on, and their sessions end at once.
+ */
+export async function revokeMediaAccess(userId: number): Promise<void> {
+  const grantIds: string[] = [];
+  for (const [ingressId, ingress] of ingresses) {
+    if (ingress.userId !== userId) continue;
+    grantIds.push(ingressId);
+    ingresses.delete(ingressId);
+  }
+  await current?.revoke([String(userId)], grantIds);
+}
+
+/**
+ * At start the media server knows of no revocation, while tokens signed before a restart still
+ * verify: those of everyone who is no longer a member are taken back again.
+ */
+export async function revokeFormerMembersMedia(ctx: RealmContext): Promise<void> {
+  const identities = formerMembers(ctx.db).map((user) => String(user.id));
+  if (identities.length) await current?.revoke(identities, []);
 }
 
 export function registerMediaRoutes(app: FastifyInstance, ctx: RealmContext, media: MediaServerHandle | null): void {

@@ -1,6 +1,7 @@
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
 import { notFound } from '../../shared/http-error.js';
+import { presenceStatusSchema } from '../../shared/schemas.js';
 import { parseInput } from '../../shared/validate.js';
 import { loadMember, requireMember } from '../access.js';
 import { acceptDisplayName } from '../display-names.js';
@@ -19,7 +20,7 @@ const profileBody = z.object({
   bio: z.string().max(190).nullish(),
   customStatusText: z.string().max(128).nullish(),
 });
-const statusBody = z.object({ status: z.enum(['online', 'idle', 'dnd', 'invisible']) });
+const statusBody = z.object({ status: presenceStatusSchema });
 const displayNameBody = z.object({ displayName: z.string().trim().max(32).nullish(), display_name: z.string().trim().max(32).nullish() });
 const customStatusBody = z.object({ text: z.string().max(128).nullish(), customStatusText: z.string().max(128).nullish() });
 const urlBody = z.object({ url: imageUrl });

@@ -9,6 +9,7 @@ import type { RealmContext } from '../context.js';
 import { assertCarriesOnlyHeldRights, assertOutranks, assertRoleBelow, topPosition } from '../hierarchy.js';
 import { fromNumber, hasPermission, toNumber } from '../permissions.js';
 import { disconnectUser, notifyPermissionsChanged, notifyPresence } from '../realtime.js';
+import { revokeMediaAccess } from './media.js';
 import {
   deleteRole,
   findRole,
@@ -17,6 +18,7 @@ import {
   listRoleCategories,
   listRoles,
   publicRole,
+  roleCategoryExists,
   roleIdsOf,
   RoleRow,
   setRolesOf,
@@ -47,6 +49,11 @@ const moderationBody = z.object({ reason: z.string().max(256).optional() });
 
 function assertCanGrant(member: Member, permissions: bigint | undefined): void {
   if (permissions !== undefined && (permissions & ~member.base) !== 0n) throw forbidden('You cannot grant permissions you do not have');
+}
+
+/** A role's category must exist: the client sends the id it has, which may be of one since deleted. */
+function checkRoleCategory(ctx: RealmContext, categoryId: number | null | undefined): void {
+  if (categoryId !== undefined && categoryId !== null && !roleCategoryExists(ctx.db, categoryId)) throw badRequest('Role category not found');
 }
 
 function existingRole(ctx: RealmContext, id: number): RoleRow {
@@ -101,6 +108,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     requirePermission(member, 'MANAGE_ROLES');
     const body = parseInput(createBody, request.body);
     assertCanGrant(member, body.permissions);
+    checkRoleCategory(ctx, body.categoryId);
     const below = Math.max(1, Math.min(body.position ?? 1, topPosition(ctx.db, member) - 1));
     if (below >= topPosition(ctx.db, member)) throw forbidden('There is no room for a new role below your highest role');
     const id = insertRole(ctx.db, {
@@ -128,6 +136,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     if (!role.is_default) assertRoleBelow(ctx.db, member, role);
     const body = parseInput(updateBody, request.body);
     assertCanGrant(member, body.permissions);
+    checkRoleCategory(ctx, body.categoryId);
     if (body.position !== undefined && !role.is_default && body.position >= topPosition(ctx.db, member)) {
       throw forbidden('You can only place roles below your highest role');
     }
@@ -179,6 +188,9 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const { id } = parseInput(idParam, request.params);
     const user = findUserById(ctx.db, id);
     if (!user || user.left_at !== null) throw notFound('User not found');
+    // Roles are changed only for members ranked below, as with kick and ban: otherwise a role
+    // manager could strip the roles of those above them, the owner included. Their own stay theirs to change.
+    if (user.id !== member.user.id) assertOutranks(ctx.db, member, user);
     const { roleIds } = parseInput(assignBody, request.body);
     const wanted = new Set(roleIds.map((roleId) => existingRole(ctx, roleId)).filter((role) => !role.is_default).map((role) => role.id));
     const current = new Set(roleIdsOf(ctx.db, id));
@@ -203,6 +215,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const user = targetMember(ctx, member, id);
     assertOutranks(ctx.db, member, user);
     markKicked(ctx.db, user.id, nowSeconds());
+    await revokeMediaAccess(user.id);
     audit(ctx, 'MEMBER_KICK', { actorId: member.user.id, targetType: 'user', targetId: user.id, details: { reason: reason || null } });
     disconnectUser(ctx, user.id, 'You were kicked from this server.');
     notifyPresence(ctx);
@@ -217,6 +230,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const user = targetMember(ctx, member, id);
     assertOutranks(ctx.db, member, user);
     markBanned(ctx.db, user.id, nowSeconds());
+    await revokeMediaAccess(user.id);
     audit(ctx, 'MEMBER_BAN', { actorId: member.user.id, targetType: 'user', targetId: user.id, details: { reason: reason || null } });
     disconnectUser(ctx, user.id, 'You were removed from this server.');
     notifyPresence(ctx);

@@ -1,4 +1,5 @@
 import { createReadStream } from 'node:fs';
+import { stat } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
@@ -39,6 +40,9 @@ export function registerUploadRoutes(app: FastifyInstance, ctx: RealmContext) {
     const { folder, name } = parseInput(fileParams, request.params);
     const upload = findUpload(ctx.db, folder, name);
     if (!upload) throw notFound('File not found');
+    const path = join(ctx.uploadsDir, upload.folder, upload.stored_name);
+    // A record whose file is gone (removed by hand, or by an older version) is a missing file, not a failure.
+    if (!(await stat(path).then((entry) => entry.isFile(), () => false))) throw notFound('File not found');
     const inline = INLINE_TYPES.test(upload.mime);
     reply
       .header('content-type', inline ? upload.mime : 'application/octet-stream')
@@ -47,6 +51,6 @@ export function registerUploadRoutes(app: FastifyInstance, ctx: RealmContext) {
       .header('content-security-policy', "default-src 'none'; sandbox")
       .header('cache-control', 'public, max-age=31536000, immutable')
       .header('content-disposition', `${inline ? 'inline' : 'attachment'}; filename*=UTF-8''${encodeURIComponent(upload.original_name)}`);
-    return reply.send(createReadStream(join(ctx.uploadsDir, upload.folder, upload.stored_name)));
+    return reply.send(createReadStream(path));
   });
 }

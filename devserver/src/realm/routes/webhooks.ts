@@ -4,7 +4,7 @@ import { z } from 'zod';
 import { nowSeconds } from '../../shared/clock.js';
 import { notFound } from '../../shared/http-error.js';
 import { parseInput } from '../../shared/validate.js';
-import { categoryPermissions, Member, requireChannelPermission, requireMember, requirePermission } from '../access.js';
+import { canInChannel, categoryPermissions, Member, requireChannelPermission, requireMember, requirePermission } from '../access.js';
 import { audit, changesBetween } from '../admin/audit.js';
 import type { RealmContext } from '../context.js';
 import { hasPermission } from '../permissions.js';
@@ -28,6 +28,16 @@ function requireScope(ctx: RealmContext, member: Member, type: WebhookScope, id:
   }
   if (!findCategory(ctx.db, id)) throw notFound('Category not found');
   if (!hasPermission(categoryPermissions(ctx.db, member, id), 'MANAGE_WEBHOOKS')) throw forbidden('Missing permission: MANAGE_WEBHOOKS');
+}
+
+function mayManageScope(ctx: RealmContext, member: Member, type: WebhookScope, id: number): boolean {
+  if (type === 'channel') {
+    const channel = findChannel(ctx.db, id);
+    return channel !== undefined && canInChannel(ctx.db, member, channel, 'MANAGE_WEBHOOKS');
+  }
+  if (!findCategory(ctx.db, id)) return false;
+  const set = categoryPermissions(ctx.db, member, id);
+  return hasPermission(set, 'VIEW_CHANNELS') && hasPermission(set, 'MANAGE_WEBHOOKS');
 }
 
 /** The stored fields after applying an edit; secured webhooks never lock to an address, simple ones never call out. */
@@ -124,10 +134,8 @@ export function registerWebhookRoutes(app: FastifyInstance, ctx: RealmContext) {
   app.get('/api/admin/webhooks', async (request) => {
     const member = requireMember(ctx, request);
     requirePermission(member, 'MANAGE_WEBHOOKS');
-    return {
-      webhooks: listWebhooks(ctx.db)
-        .filter((row) => row.scope_type === 'category' || findChannel(ctx.db, row.scope_id))
-        .map((row) => webhookView(ctx, row)),
-    };
+    // The same webhooks the member could list place by place: none of a channel hidden from them,
+    // whose name, locked address and callback would otherwise show.
+    return { webhooks: listWebhooks(ctx.db).filter((row) => mayManageScope(ctx, member, row.scope_type, row.scope_id)).map((row) => webhookView(ctx, row)) };
   });
 }

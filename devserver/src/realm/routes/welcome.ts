@@ -1,9 +1,9 @@
 import type { FastifyInstance } from 'fastify';
 import { z } from 'zod';
-import { badRequest, conflict, notFound } from '../../shared/http-error.js';
+import { badRequest, conflict, HttpError, notFound } from '../../shared/http-error.js';
 import { inTransaction } from '../../shared/store/database.js';
 import { idParam, parseInput } from '../../shared/validate.js';
-import { Member, requireMember, requirePermission } from '../access.js';
+import { canInChannel, Member, requireMember, requirePermission } from '../access.js';
 import { audit } from '../admin/audit.js';
 import type { RealmContext } from '../context.js';
 import { assertCarriesOnlyHeldRights, assertRoleBelow } from '../hierarchy.js';
@@ -26,7 +26,7 @@ import {
   updateAnswer,
   updateQuestion,
 } from '../store/welcome.js';
-import { adminBoardView, answerView, boardIsReady, memberBoardView, questionView } from '../welcome/board.js';
+import { adminBoardView, answerView, boardIsReady, boardProblems, memberBoardView, questionView } from '../welcome/board.js';
 import { applyChoices, checkChoices } from '../welcome/completion.js';
 import { serverInfo } from './server-info.js';
 
@@ -52,7 +52,8 @@ const completeBody = z.object({ answers: z.record(z.string().regex(/^\d{1,12}$/)
 
 /**
  * An answer hands its roles to whoever picks it, so it may name only roles the editor could hand
- * out themself; channels must exist and be ones a member reads.
+ * out themself; likewise it may reveal only text channels the editor can view and read, or the
+ * board would be a way into channels hidden from them. Hidden channels answer like missing ones.
  */
 function checkGrants(ctx: RealmContext, member: Member, roleIds: number[] | undefined, channelIds: number[] | undefined): void {
   for (const id of roleIds ?? []) {
@@ -63,8 +64,16 @@ function checkGrants(ctx: RealmContext, member: Member, roleIds: number[] | unde
   }
   for (const id of channelIds ?? []) {
     const channel = findChannel(ctx.db, id);
-    if (!channel || !['basic', 'announcement'].includes(channel.type)) throw badRequest(`Channel ${id} cannot be revealed by an answer`);
+    if (!channel || !['basic', 'announcement'].includes(channel.type) || !canInChannel(ctx.db, member, channel, 'READ_CHAT_HISTORY')) {
+      throw badRequest(`Channel ${id} cannot be revealed by an answer`);
+    }
   }
+}
+
+/** An enabled board that an edit left unfit (too few questions, a required question without answers) is switched off rather than left to lock members out. */
+function switchOffUnlessReady(ctx: RealmContext): boolean {
+  if (readSettings(ctx.db).welcomeBoardEnabled && !boardIsReady(ctx.db)) writeSettings(ctx.db, { welcomeBoardEnabled: false });
+  return readSettings(ctx.db).welcomeBoardEnabled;
 }
 
 export function registerWelcomeRoutes(app: FastifyInstance, ctx: RealmContext) {
@@ -84,7 +93,8 @@ export function registerWelcomeRoutes(app: FastifyInstance, ctx: RealmContext) {
   app.put('/api/admin/welcome/settings', async (request) => {
     const member = manager(request);
     const body = parseInput(settingsBody, request.body);
-    if (body.welcome_board_enabled === true && !boardIsReady(ctx.db)) throw badRequest('The board needs at least 2 questions and at least 1 rule before it can be enabled');
+    const problems = body.welcome_board_enabled === true ? boardProblems(ctx.db) : [];
+    if (problems.length) throw new HttpError(400, `The board cannot be enabled yet: ${problems.join('; ')}`, undefined, { problems });
     writeSettings(ctx.db, {
       welcomeBoardEnabled: body.welcome_board_enabled,
       welcomeBoardBg: body.welcome_board_bg === undefined ? undefined : body.welcome_board_bg || null,
@@ -105,7 +115,9 @@ export function registerWelcomeRoutes(app: FastifyInstance, ctx: RealmContext) {
 
   app.post('/api/admin/welcome/reset-onboarding', async (request) => {
     const member = manager(request);
-    const reset = resetOnboarding(ctx.db);
+    // The one resetting stays through: an editor walking the board anew could pick the answers
+    // they have just written for themself.
+    const reset = resetOnboarding(ctx.db, member.user.id);
     audit(ctx, 'SERVER_UPDATE', { actorId: member.user.id, targetType: 'server', details: { onboardingReset: reset } });
     return { ok: true, reset };
   });
@@ -135,24 +147,26 @@ export function registerWelcomeRoutes(app: FastifyInstance, ctx: RealmContext) {
     const { id } = parseInput(idParam, request.params);
     const question = existingQuestion(id);
     const body = parseInput(questionPatch, request.body);
-    updateQuestion(ctx.db, id, {
-      question: body.question ?? question.question,
-      allow_multiple: body.allow_multiple !== undefined ? Number(body.allow_multiple) : question.allow_multiple,
-      required: body.required !== undefined ? Number(body.required) : question.required,
+    const enabled = inTransaction(ctx.db, () => {
+      updateQuestion(ctx.db, id, {
+        question: body.question ?? question.question,
+        allow_multiple: body.allow_multiple !== undefined ? Number(body.allow_multiple) : question.allow_multiple,
+        required: body.required !== undefined ? Number(body.required) : question.required,
+      });
+      return switchOffUnlessReady(ctx);
     });
-    return adminBoardView(ctx.db).questions.find((entry) => entry.id === id);
+    return { ...adminBoardView(ctx.db).questions.find((entry) => entry.id === id), enabled };
   });
 
   app.delete('/api/admin/welcome/questions/:id', async (request) => {
     manager(request);
     const { id } = parseInput(idParam, request.params);
     existingQuestion(id);
-    inTransaction(ctx.db, () => {
+    const enabled = inTransaction(ctx.db, () => {
       deleteQuestion(ctx.db, id);
-      // An enabled board that falls below its minimum is switched off rather than left half-made.
-      if (readSettings(ctx.db).welcomeBoardEnabled && !boardIsReady(ctx.db)) writeSettings(ctx.db, { welcomeBoardEnabled: false });
+      return switchOffUnlessReady(ctx);
     });
-    return { ok: true, enabled: readSettings(ctx.db).welcomeBoardEnabled };
+    return { ok: true, enabled };
   });
 
   app.post('/api/admin/welcome/questions/:id/answers', async (request, reply) => {
@@ -198,8 +212,11 @@ export function registerWelcomeRoutes(app: FastifyInstance, ctx: RealmContext) {
     manager(request);
     const { id } = parseInput(idParam, request.params);
     existingAnswer(id);
-    deleteAnswer(ctx.db, id);
-    return { ok: true };
+    const enabled = inTransaction(ctx.db, () => {
+      deleteAnswer(ctx.db, id);
+      return switchOffUnlessReady(ctx);
+    });
+    return { ok: true, enabled };
   });
 
   app.get('/api/welcome/settings', async (request) => {
@@ -211,6 +228,8 @@ export function registerWelcomeRoutes(app: FastifyInstance, ctx: RealmContext) {
     const member = requireMember(ctx, request);
     const body = parseInput(completeBody, request.body ?? {});
     if (member.user.onboarding_completed) throw conflict('You have already completed the welcome board');
+    // Grants come with the board only while it is on; a board switched off hands out nothing.
+    if (!readSettings(ctx.db).welcomeBoardEnabled) throw conflict('The welcome board is not enabled');
     const result = inTransaction(ctx.db, () => {
       const checked = checkChoices(ctx.db, body.answers);
       if (!checked.ok) throw badRequest(checked.error);

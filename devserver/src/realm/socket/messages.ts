@@ -1,9 +1,8 @@
 import type { Socket } from 'socket.io';
 import { z } from 'zod';
 import { nowSeconds } from '../../shared/clock.js';
-import { canInChannel, channelPermissions, Member } from '../access.js';
+import { canInChannel, Member } from '../access.js';
 import type { RealmContext } from '../context.js';
-import { hasPermission } from '../permissions.js';
 import { emitToChannelViewers } from '../realtime.js';
 import { ChannelRow, findChannel } from '../store/channels.js';
 import {
@@ -15,7 +14,6 @@ import {
   findMessageRow,
   hasReactionEmoji,
   insertMessage,
-  lastPostAt,
   markPosted,
   messageJson,
   MessageRow,
@@ -24,7 +22,7 @@ import {
 } from '../store/messages.js';
 import { findThread, touchThread } from '../store/threads.js';
 import { onEvent, SocketRefusal } from './handler.js';
-import { checkWordFilter, ownAttachments } from '../message-rules.js';
+import { checkWordFilter, ownAttachments, slowmodeWait } from '../message-rules.js';
 
 const id = z.coerce.number().int().positive();
 const sendSchema = z.object({
@@ -86,9 +84,8 @@ function forwardedMessage(ctx: RealmContext, member: Member, messageId: number) 
 }
 
 function checkSlowmode(ctx: RealmContext, member: Member, channel: ChannelRow, now: number): void {
-  if (channel.slowmode <= 0 || hasPermission(channelPermissions(ctx.db, member, channel), 'BYPASS_SLOWMODE')) return;
-  const last = lastPostAt(ctx.db, channel.id, member.user.id);
-  if (last !== null && now - last < channel.slowmode) refuse(`Slow mode is on: wait ${channel.slowmode - (now - last)}s`);
+  const wait = slowmodeWait(ctx, member, channel, now);
+  if (wait > 0) refuse(`Slow mode is on: wait ${wait}s`);
 }
 
 export function registerMessageEvents(ctx: RealmContext, socket: Socket): void {

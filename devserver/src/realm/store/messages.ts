@@ -13,7 +13,8 @@ export interface MessageRow {
   id: number;
   channel_id: number;
   thread_id: number | null;
-  user_id: number;
+  /** Null for a webhook's post, which belongs to no member. */
+  user_id: number | null;
   content: string;
   edited: number;
   embeds_enabled: number;
@@ -35,7 +36,7 @@ export interface MessageRow {
 }
 
 interface JoinedRow extends MessageRow {
-  username: string;
+  username: string | null;
   display_name: string | null;
   avatar: string | null;
   is_owner: number;
@@ -44,12 +45,12 @@ interface JoinedRow extends MessageRow {
 
 const SELECT_JOINED = `
   SELECT m.*, u.username, u.display_name, u.avatar, u.is_owner, u.account_type
-  FROM messages m JOIN users u ON u.id = m.user_id`;
+  FROM messages m LEFT JOIN users u ON u.id = m.user_id`;
 
 export interface NewMessage {
   channelId: number;
   threadId: number | null;
-  userId: number;
+  userId: number | null;
   content: string;
   attachments: Attachment[];
   replyTo: number | null;
@@ -126,7 +127,7 @@ function toJson(db: Db, row: JoinedRow) {
     channel_id: row.channel_id,
     thread_id: row.thread_id,
     user_id: row.user_id,
-    username: row.webhook_id !== null ? row.author_name ?? 'Webhook' : row.username,
+    username: row.webhook_id !== null ? row.author_name ?? 'Webhook' : row.username ?? '',
     display_name: row.webhook_id !== null ? row.author_name : row.display_name,
     avatar: row.webhook_id !== null ? null : row.avatar,
     verified: row.webhook_id === null && row.account_type === 'central' ? 1 : 0,

@@ -4,8 +4,11 @@ import type { Db } from '../../shared/store/database.js';
 export function listPins(db: Db, channelId: number): unknown[] {
   return db
     .prepare(
-      `SELECT p.message_id, p.pinned_by, p.pinned_at, m.content, m.created_at, m.user_id, u.username, u.display_name, u.avatar
-       FROM pins p JOIN messages m ON m.id = p.message_id JOIN users u ON u.id = m.user_id
+      `SELECT p.message_id, p.pinned_by, p.pinned_at, m.content, m.created_at, m.user_id,
+         CASE WHEN m.webhook_id IS NULL THEN u.username ELSE COALESCE(m.author_name, 'Webhook') END AS username,
+         CASE WHEN m.webhook_id IS NULL THEN u.display_name ELSE m.author_name END AS display_name,
+         CASE WHEN m.webhook_id IS NULL THEN u.avatar END AS avatar
+       FROM pins p JOIN messages m ON m.id = p.message_id LEFT JOIN users u ON u.id = m.user_id
        WHERE p.channel_id = ? ORDER BY p.pinned_at DESC`,
     )
     .all(channelId);

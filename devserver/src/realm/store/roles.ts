@@ -103,6 +103,10 @@ export function setRolesOf(db: Db, userId: number, roleIds: Iterable<number>): v
   })();
 }
 
+export function roleCategoryExists(db: Db, id: number): boolean {
+  return Boolean(db.prepare('SELECT 1 FROM role_categories WHERE id = ?').get(id));
+}
+
 export function listRoleCategories(db: Db): unknown[] {
   return db.prepare('SELECT * FROM role_categories ORDER BY position, id').all();
 }

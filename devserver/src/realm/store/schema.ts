@@ -279,4 +279,58 @@ export const realmMigrations: Migration[] = [
       ALTER TABLE messages ADD COLUMN forward_from_at INTEGER;
     `);
   },
+  (db) => {
+    // A webhook's posts belong to no member: they were stored under the member who made the
+    // webhook, who could then edit them as their own. The author column becomes optional, which
+    // SQLite allows only by rebuilding the table; ids, the id sequence and indexes stay as they were.
+    const columns = `id, channel_id, thread_id, user_id, content, edited, embeds_enabled, message_type, system_type, attachments, voice_expires_at,
+      reply_to, nsfw_tags, client_nonce, created_at, scheduled_at, published, webhook_id, author_name, forward_from_user, forward_from_channel, forward_from_at`;
+    const sequence = db.prepare("SELECT seq FROM sqlite_sequence WHERE name = 'messages'").get() as { seq: number } | undefined;
+    db.exec(`
+      CREATE TABLE messages_rebuilt (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        channel_id INTEGER NOT NULL REFERENCES channels(id) ON DELETE CASCADE,
+        thread_id INTEGER REFERENCES threads(id) ON DELETE CASCADE,
+        user_id INTEGER REFERENCES users(id),
+        content TEXT NOT NULL DEFAULT '',
+        edited INTEGER NOT NULL DEFAULT 0,
+        embeds_enabled INTEGER NOT NULL DEFAULT 1,
+        message_type TEXT NOT NULL DEFAULT 'user',
+        system_type TEXT,
+        attachments TEXT NOT NULL DEFAULT '[]',
+        voice_expires_at INTEGER,
+        reply_to INTEGER,
+        nsfw_tags TEXT NOT NULL DEFAULT '[]',
+        client_nonce TEXT,
+        created_at INTEGER NOT NULL,
+        scheduled_at INTEGER,
+        published INTEGER NOT NULL DEFAULT 1,
+        webhook_id INTEGER,
+        author_name TEXT,
+        forward_from_user TEXT,
+        forward_from_channel TEXT,
+        forward_from_at INTEGER
+      );
+      INSERT INTO messages_rebuilt (${columns}) SELECT ${columns} FROM messages;
+      UPDATE messages_rebuilt SET user_id = NULL WHERE webhook_id IS NOT NULL;
+      DROP TABLE messages;
+      ALTER TABLE messages_rebuilt RENAME TO messages;
+      CREATE INDEX messages_by_channel ON messages (channel_id, thread_id, id);
+      CREATE INDEX messages_waiting ON messages (scheduled_at) WHERE published = 0;
+      CREATE INDEX messages_by_nonce ON messages (user_id, client_nonce) WHERE client_nonce IS NOT NULL;
+      CREATE INDEX messages_expiring ON messages (voice_expires_at) WHERE voice_expires_at IS NOT NULL;
+    `);
+    if (sequence) {
+      const now = db.prepare("SELECT seq FROM sqlite_sequence WHERE name = 'messages'").get() as { seq: number } | undefined;
+      db.prepare("DELETE FROM sqlite_sequence WHERE name = 'messages'").run();
+      db.prepare("INSERT INTO sqlite_sequence (name, seq) VALUES ('messages', ?)").run(Math.max(sequence.seq, now?.seq ?? 0));
+    }
+  },
+  (db) => {
+    // The presence words are online, away, sleeping and invisible; earlier ones are carried over.
+    db.exec(`
+      UPDATE users SET status = 'away' WHERE status = 'idle';
+      UPDATE users SET status = 'sleeping' WHERE status = 'dnd';
+    `);
+  },
 ];

@@ -78,7 +78,7 @@ export function deleteThread(db: Db, id: number): number[] {
 
 /** Whether anyone but `userId` has written in the thread. */
 export function othersWroteInThread(db: Db, threadId: number, userId: number): boolean {
-  return Boolean(db.prepare('SELECT 1 FROM messages WHERE thread_id = ? AND user_id != ? LIMIT 1').get(threadId, userId));
+  return Boolean(db.prepare('SELECT 1 FROM messages WHERE thread_id = ? AND (user_id IS NULL OR user_id != ?) LIMIT 1').get(threadId, userId));
 }
 
 /** Marks the thread active at `at`, for the order of thread lists. */

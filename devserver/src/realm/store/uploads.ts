@@ -46,6 +46,11 @@ export function insertUpload(db: Db, upload: NewUpload): UploadRow {
   return db.prepare('SELECT * FROM uploads WHERE id = ?').get(Number(result.lastInsertRowid)) as UploadRow;
 }
 
+/** Forgets one upload's record; the caller removes its file. */
+export function deleteUpload(db: Db, id: number): void {
+  db.prepare('DELETE FROM uploads WHERE id = ?').run(id);
+}
+
 /**
  * Forgets the chat uploads among `storedNames` that no message and no forum cover still uses and
  * returns their names, so their files can be removed too.

@@ -31,6 +31,11 @@ export function activeMembers(db: Db): UserRow[] {
   return db.prepare('SELECT * FROM users WHERE left_at IS NULL AND banned = 0 ORDER BY username').all() as UserRow[];
 }
 
+/** Users who left, were kicked or were banned, and have not come back. */
+export function formerMembers(db: Db): UserRow[] {
+  return db.prepare('SELECT * FROM users WHERE left_at IS NOT NULL ORDER BY id').all() as UserRow[];
+}
+
 export function hasOwner(db: Db): boolean {
   return Boolean(db.prepare('SELECT 1 FROM users WHERE is_owner = 1 AND left_at IS NULL').get());
 }
@@ -57,10 +62,15 @@ export function insertUser(db: Db, user: NewUser): number {
 }
 
 /** A free realm user name for a central account whose name is already used by someone else here. */
+/** Members and bots share one set of names (ignoring case): a member named like a bot could pass for it. */
+export function nameTaken(db: Db, name: string): boolean {
+  return Boolean(db.prepare('SELECT 1 FROM users WHERE username = ? UNION ALL SELECT 1 FROM bots WHERE username = ? LIMIT 1').get(name, name));
+}
+
 export function freeUsername(db: Db, wanted: string, suffix: string): string {
-  if (!findUserByName(db, wanted)) return wanted;
+  if (!nameTaken(db, wanted)) return wanted;
   const candidate = `${wanted.slice(0, 32 - suffix.length - 1)}_${suffix}`;
-  return findUserByName(db, candidate) ? `user_${suffix}`.slice(0, 32) : candidate;
+  return nameTaken(db, candidate) ? `user_${suffix}`.slice(0, 32) : candidate;
 }
 
 /** Profile columns a member sets on their own. */

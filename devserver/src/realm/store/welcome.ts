@@ -85,9 +85,9 @@ export function deleteAnswer(db: Db, id: number): void {
   db.prepare('DELETE FROM welcome_answers WHERE id = ?').run(id);
 }
 
-/** Every member except the owner meets the board again at their next visit. */
-export function resetOnboarding(db: Db): number {
-  return db.prepare('UPDATE users SET onboarding_completed = 0 WHERE is_owner = 0').run().changes;
+/** Every member except the owner and the one asking meets the board again at their next visit. */
+export function resetOnboarding(db: Db, exceptUserId: number): number {
+  return db.prepare('UPDATE users SET onboarding_completed = 0 WHERE is_owner = 0 AND id != ?').run(exceptUserId).changes;
 }
 
 export function setOnboardingCompleted(db: Db, userId: number, completed: boolean): void {

@@ -3,13 +3,19 @@ import type { FastifyInstance, FastifyRequest } from 'fastify';
 import { z } from 'zod';
 import { nowSeconds } from '../../shared/clock.js';
 import { badRequest, forbidden, HttpError, notFound, unauthorized } from '../../shared/http-error.js';
+import { inTransaction } from '../../shared/store/database.js';
 import { parseInput } from '../../shared/validate.js';
+import { canInChannel, categoryPermissions, loadMember, type Member } from '../access.js';
 import type { RealmContext } from '../context.js';
+import { checkWordFilter } from '../message-rules.js';
+import { hasPermission } from '../permissions.js';
 import { broadcastChannelLists, emitToChannelViewers } from '../realtime.js';
-import { findChannel, insertChannel, listChannels } from '../store/channels.js';
+import { ChannelRow, findChannel, insertChannel, listChannels } from '../store/channels.js';
 import { insertMessage, messageJson } from '../store/messages.js';
+import { findUserById } from '../store/users.js';
 import { findWebhook, lockWebhookIp, WebhookRow } from '../store/webhooks.js';
 import { INBOUND_BODY_LIMIT, inboundBody, InboundBody } from './input.js';
+import { SeenSignatures } from './replay-guard.js';
 import { parseFlags } from './view.js';
 
 /** Signed calls older or newer than this are refused, so a captured call cannot be replayed later. */
@@ -31,7 +37,7 @@ const header = (request: FastifyRequest, name: string) => {
  * HMAC-SHA256 of "<timestamp>.<body>" keyed with the secret, as "sha256=<hex>" in
  * X-Webhook-Signature, with the Unix-seconds timestamp in X-Webhook-Timestamp.
  */
-export function checkCaller(hook: WebhookRow, request: FastifyRequest, rawBody: string): void {
+export function checkCaller(hook: WebhookRow, request: FastifyRequest, rawBody: string, seen: SeenSignatures): void {
   if (hook.auth_mode === 'simple') {
     const bearer = header(request, 'authorization')?.replace(/^Bearer\s+/i, '') ?? null;
     const given = header(request, 'x-webhook-secret') ?? bearer;
@@ -44,28 +50,51 @@ export function checkCaller(hook: WebhookRow, request: FastifyRequest, rawBody: 
   if (Math.abs(nowSeconds() - timestamp) > SIGNATURE_WINDOW_SECONDS) throw unauthorized('Webhook signature expired');
   const expected = `sha256=${createHmac('sha256', hook.secret).update(`${timestamp}.${rawBody}`).digest('hex')}`;
   if (!sameText(signature, expected)) throw unauthorized('Invalid webhook signature');
+  if (!seen.firstUse(`${hook.id}:${signature}`, timestamp + SIGNATURE_WINDOW_SECONDS, nowSeconds())) throw unauthorized('Webhook signature already used');
+}
+
+/** A webhook acts with its maker's rights, as they are now: it ends with their membership. */
+function makerOf(ctx: RealmContext, hook: WebhookRow): Member {
+  const user = findUserById(ctx.db, hook.created_by);
+  if (!user || user.left_at !== null || user.banned) throw forbidden('The maker of this webhook is no longer a member');
+  return loadMember(ctx.db, user);
+}
+
+function assertMakerMaySend(ctx: RealmContext, maker: Member, channel: ChannelRow): void {
+  if (!canInChannel(ctx.db, maker, channel, 'SEND_MESSAGES')) throw forbidden('The maker of this webhook may not post in that channel');
 }
 
 /** The channel a call posts into: the webhook's own, or for a category webhook the named one, made when missing. */
 function targetChannel(ctx: RealmContext, hook: WebhookRow, body: InboundBody): number {
   const flags = parseFlags(hook);
+  const maker = makerOf(ctx, hook);
   if (hook.scope_type === 'channel') {
     if (flags.allowMessageCreate === false) throw forbidden('This webhook may not post messages');
     if (body.conversation) throw badRequest('conversation is only for category webhooks');
-    if (!findChannel(ctx.db, hook.scope_id)) throw notFound('Webhook channel no longer exists');
-    return hook.scope_id;
+    const channel = findChannel(ctx.db, hook.scope_id);
+    if (!channel) throw notFound('Webhook channel no longer exists');
+    assertMakerMaySend(ctx, maker, channel);
+    return channel.id;
   }
   if (!body.conversation) throw badRequest('conversation.name is required for a category webhook');
   if (flags.allowConversationUpsert === false) throw forbidden('This webhook may not create conversations');
   const name = body.conversation.name;
   const existing = listChannels(ctx.db).find((channel) => channel.category_id === hook.scope_id && channel.name === name && channel.type === 'basic');
-  if (existing) return existing.id;
+  if (existing) {
+    assertMakerMaySend(ctx, maker, existing);
+    return existing.id;
+  }
+  if (!hasPermission(categoryPermissions(ctx.db, maker, hook.scope_id), 'MANAGE_CHANNELS')) {
+    throw forbidden('The maker of this webhook may not create channels in its category');
+  }
+  checkWordFilter(ctx, name);
   const id = insertChannel(ctx.db, { name, description: '', type: 'basic', categoryId: hook.scope_id, settings: '{}', createdAt: nowSeconds() });
   broadcastChannelLists(ctx);
   return id;
 }
 
 export function registerInboundWebhookRoute(app: FastifyInstance, ctx: RealmContext) {
+  const seen = new SeenSignatures();
   app.register(async (scope) => {
     // The signature covers the exact bytes, so the body is kept as text and parsed here.
     scope.removeContentTypeParser('application/json');
@@ -76,7 +105,7 @@ export function registerInboundWebhookRoute(app: FastifyInstance, ctx: RealmCont
       const hook = findWebhook(ctx.db, id);
       if (!hook) throw notFound('Webhook not found');
       const rawBody = typeof request.body === 'string' ? request.body : '';
-      checkCaller(hook, request, rawBody);
+      checkCaller(hook, request, rawBody, seen);
       if (!hook.enabled || !hook.inbound_enabled) throw forbidden('This webhook is disabled');
       if (hook.auth_mode === 'simple' && hook.ip_lock_enabled) {
         const locked = lockWebhookIp(ctx.db, hook.id, request.ip) ? request.ip : findWebhook(ctx.db, hook.id)!.locked_ip;
@@ -89,20 +118,27 @@ export function registerInboundWebhookRoute(app: FastifyInstance, ctx: RealmCont
         throw new HttpError(400, 'Body must be JSON', 'VALIDATION_FAILED');
       }
       const body = parseInput(inboundBody, parsed, 'webhook body');
-      const channelId = targetChannel(ctx, hook, body);
-      const messageId = insertMessage(ctx.db, {
-        channelId,
-        threadId: null,
-        userId: hook.created_by,
-        content: body.content,
-        attachments: [],
-        replyTo: null,
-        nsfwTags: [],
-        voiceExpiresAt: null,
-        clientNonce: null,
-        createdAt: nowSeconds(),
-        webhookId: hook.id,
-        authorName: body.username ?? hook.name,
+      // The realm's word filter holds for everyone's text, an outside tool's included.
+      checkWordFilter(ctx, body.content);
+      checkWordFilter(ctx, body.username ?? '');
+      const { channelId, messageId } = inTransaction(ctx.db, () => {
+        const channelId = targetChannel(ctx, hook, body);
+        // Stored under the webhook alone: no member is its author, so no member may edit it as theirs.
+        const messageId = insertMessage(ctx.db, {
+          channelId,
+          threadId: null,
+          userId: null,
+          content: body.content,
+          attachments: [],
+          replyTo: null,
+          nsfwTags: [],
+          voiceExpiresAt: null,
+          clientNonce: null,
+          createdAt: nowSeconds(),
+          webhookId: hook.id,
+          authorName: body.username ?? hook.name,
+        });
+        return { channelId, messageId };
       });
       const message = messageJson(ctx.db, messageId)!;
       emitToChannelViewers(ctx, channelId, 'message:new', message);

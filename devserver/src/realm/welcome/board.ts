@@ -28,11 +28,26 @@ export function boardQuestions(db: Db) {
   return listQuestions(db).map((question) => questionView(question, answers));
 }
 
-/** Ready to enable: two questions or more, and rules in the mode chosen. */
-export function boardIsReady(db: Db): boolean {
+/**
+ * What keeps the board from being enabled, in the words the editor shows; empty when it is ready:
+ * two questions or more, rules in the mode chosen, and an answer for every required question (a
+ * member could never get past a required question without one).
+ */
+export function boardProblems(db: Db): string[] {
   const settings = readSettings(db);
+  const problems: string[] = [];
+  const questions = boardQuestions(db);
+  if (questions.length < MIN_QUESTIONS) problems.push(`The board needs at least ${MIN_QUESTIONS} questions`);
   const rulesPresent = settings.rulesMode === 'markdown' ? settings.rulesMarkdown.trim().length > 0 : settings.rules.length > 0;
-  return listQuestions(db).length >= MIN_QUESTIONS && rulesPresent;
+  if (!rulesPresent) problems.push('The board needs at least 1 rule');
+  for (const question of questions) {
+    if (question.required && question.answers.length === 0) problems.push(`The required question "${question.question}" has no answers`);
+  }
+  return problems;
+}
+
+export function boardIsReady(db: Db): boolean {
+  return boardProblems(db).length === 0;
 }
 
 export function adminBoardView(db: Db) {
@@ -40,6 +55,7 @@ export function adminBoardView(db: Db) {
   return {
     enabled: settings.welcomeBoardEnabled,
     ready: boardIsReady(db),
+    problems: boardProblems(db),
     bg: settings.welcomeBoardBg,
     rulesMode: settings.rulesMode,
     rulesMarkdown: settings.rulesMarkdown,

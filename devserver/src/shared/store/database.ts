@@ -11,15 +11,21 @@ export function openDatabase(path: string, migrations: Migration[]): Db {
   // Holds password hashes and one-time-code secrets: readable by the owner only.
   chmodSync(path, 0o600);
   db.pragma('journal_mode = WAL');
-  db.pragma('foreign_keys = ON');
   db.pragma('busy_timeout = 5000');
+  // Migrations run with foreign keys off, so that one may rebuild a table (the only way SQLite
+  // changes a column's constraints) without its drop cascading into the rows that point at it;
+  // each one is checked for dangling references before it commits.
+  db.pragma('foreign_keys = OFF');
   const applied = db.pragma('user_version', { simple: true }) as number;
   for (let index = applied; index < migrations.length; index++) {
     db.transaction(() => {
       migrations[index](db);
+      const dangling = db.pragma('foreign_key_check') as unknown[];
+      if (dangling.length) throw new Error(`migration ${index + 1} left ${dangling.length} broken references`);
       db.pragma(`user_version = ${index + 1}`);
     })();
   }
+  db.pragma('foreign_keys = ON');
   return db;
 }
 
