@@ -5,7 +5,7 @@ import { initialPinnedItemsState, usePinnedItemsStore } from '../stores/pinnedIt
 import { LOCAL_KEYS } from '../storage/keys';
 import { removeItem } from '../storage/webStorage';
 import { stopCentralSessionWork } from './centralSessionWork';
-import { cancelServerSync } from './servers/serverListSync';
+import { cancelServerSync, removeDeviceServerList } from './servers/serverListSync';
 import { clearStoredSession } from './sessionRecord';
 import { sessionText } from './sessionText';
 import { resetRealmStores } from './realmContent';
@@ -49,13 +49,14 @@ function endSession(keepServers: boolean, message: string | null): void {
   clearStoredSession();
   void deleteDirectMessageDatabases();
   resetRealmStores();
+  // The device copy is found through the account, so it goes before the account does.
+  if (!keepServers) removeDeviceServerList();
   useAuthStore.setState({ ...initialAuthState(), error: message });
   if (keepServers) {
     const { servers } = useServerStore.getState();
     useServerStore.setState({ activeServerUrl: null, serverStatus: Object.fromEntries(servers.map((server) => [server.url, 'idle'])) });
   } else {
     useServerStore.setState(initialServerState());
-    removeItem('local', LOCAL_KEYS.servers);
     removeItem('local', LOCAL_KEYS.activeServer);
     removeItem('local', LOCAL_KEYS.pinnedItems);
     usePinnedItemsStore.setState(initialPinnedItemsState());

@@ -57,6 +57,10 @@ export interface ServerData {
   serverFolders: ServerFolder[];
   /** False while the stored list could not be decrypted: nothing may overwrite the central copy then. */
   listAvailable: boolean;
+  /** The central account the list (and its realm tokens) belongs to; null for a local account or none yet. */
+  listOwner: string | null;
+  /** The last upload of the list to the central service failed; another try is scheduled. */
+  listSyncFailed: boolean;
 }
 
 export const initialServerState = (): ServerData => ({
@@ -67,6 +71,8 @@ export const initialServerState = (): ServerData => ({
   serverLayout: [],
   serverFolders: [],
   listAvailable: true,
+  listOwner: null,
+  listSyncFailed: false,
 });
 
 export const DEFAULT_SERVER_PREFS: ServerPrefs = { muted: false, badgeMode: 'all', mentionScope: 'everyone' };
