@@ -54,7 +54,7 @@ function endSession(keepServers: boolean, message: string | null): void {
   useAuthStore.setState({ ...initialAuthState(), error: message });
   if (keepServers) {
     const { servers } = useServerStore.getState();
-    useServerStore.setState({ activeServerUrl: null, serverStatus: Object.fromEntries(servers.map((server) => [server.url, 'idle'])) });
+    useServerStore.setState({ activeServerUrl: null, realmAccounts: {}, serverStatus: Object.fromEntries(servers.map((server) => [server.url, 'idle'])) });
   } else {
     useServerStore.setState(initialServerState());
     removeItem('local', LOCAL_KEYS.activeServer);

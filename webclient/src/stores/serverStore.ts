@@ -1,3 +1,4 @@
+import type { AuthUser } from './authStore';
 import { defineStore } from './defineStore';
 
 export interface RealmIdentity {
@@ -61,6 +62,8 @@ export interface ServerData {
   listOwner: string | null;
   /** The last upload of the list to the central service failed; another try is scheduled. */
   listSyncFailed: boolean;
+  /** Per realm (memory only): what the central account is there (realm user id, rights, owner flag, onboarding). */
+  realmAccounts: Record<string, Partial<AuthUser>>;
 }
 
 export const initialServerState = (): ServerData => ({
@@ -73,6 +76,7 @@ export const initialServerState = (): ServerData => ({
   listAvailable: true,
   listOwner: null,
   listSyncFailed: false,
+  realmAccounts: {},
 });
 
 export const DEFAULT_SERVER_PREFS: ServerPrefs = { muted: false, badgeMode: 'all', mentionScope: 'everyone' };

@@ -12,6 +12,7 @@ import { persistSession } from '../sessionRecord';
 import { realmFields } from '../sessionUser';
 import { exchangeCentralToken } from '../servers/joinRealm';
 import { applyServerInfo } from '../servers/applyServerInfo';
+import { rememberRealmAccount } from '../servers/realmAccount';
 import { persistServers } from '../servers/serverListSync';
 import { snapshotWithMessage } from './backgroundSnapshot';
 import { publishLiveEvent } from './liveEvents';
@@ -58,7 +59,7 @@ export function createRealtimeHost(actions: SessionActions, log: Log): RealtimeH
     if (auth.user?.accountType === 'central') {
       // The socket keeps its handshake; the new token is used from its next connection on.
       if (typeof token === 'string' && token) useServerStore.getState().updateServerToken(serverUrl, token);
-      if (user && shownRealmUrl() === serverUrl) auth.updateUser(realmFields(user));
+      if (user) rememberRealmAccount(serverUrl, realmFields(user));
       return;
     }
     if (auth.serverUrl !== serverUrl) return;
