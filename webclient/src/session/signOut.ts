@@ -3,6 +3,7 @@ import { useAuthStore, initialAuthState } from '../stores/authStore';
 import { useServerStore, initialServerState } from '../stores/serverStore';
 import { initialPinnedItemsState, usePinnedItemsStore } from '../stores/pinnedItemsStore';
 import { LOCAL_KEYS } from '../storage/keys';
+import { resetSessionStores } from '../stores/resetRegistry';
 import { removeItem } from '../storage/webStorage';
 import { stopCentralSessionWork } from './centralSessionWork';
 import { cancelServerSync, removeDeviceServerList } from './servers/serverListSync';
@@ -49,6 +50,7 @@ function endSession(keepServers: boolean, message: string | null): void {
   clearStoredSession();
   void deleteDirectMessageDatabases();
   resetRealmStores();
+  resetSessionStores();
   // The device copy is found through the account, so it goes before the account does.
   if (!keepServers) removeDeviceServerList();
   useAuthStore.setState({ ...initialAuthState(), error: message });
