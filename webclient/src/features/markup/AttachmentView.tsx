@@ -6,6 +6,7 @@ import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useSettingsStore } from '../../stores/settingsStore';
 import { parseBlocks } from './blocks';
+import { parseInline, type InlineNode } from './inline';
 import { attachmentAddress, MarkupContext, attachmentName, isImageAttachment, useMarkupSettings, type MarkupAttachment } from './markupContext';
 import { ExternalLink } from './MarkupLink';
 import { openForwardMedia } from './mediaViewer/mediaViewerStore';
@@ -58,13 +59,23 @@ export function AttachmentView({ attachments, index }: { attachments: readonly M
   );
 }
 
+function collectPlaced(nodes: readonly InlineNode[], placed: Set<number>): void {
+  for (const node of nodes) {
+    // Code is drawn as typed: a placeholder there draws nothing, so it places nothing.
+    if (node.type === 'code') continue;
+    if (node.type === 'text') {
+      for (const token of tokenizeText(node.text)) if (token.type === 'placeholder') placed.add(token.index - 1);
+    } else collectPlaced(node.children, placed);
+  }
+}
+
 /** Indexes (from 0) of the attachments a text already draws through its placeholders. */
 export function placedAttachments(text: string): Set<number> {
   const placed = new Set<number>();
   for (const block of parseBlocks(text)) {
     if (block.type === 'code') continue;
     const lines = block.type === 'quote' ? block.lines : [block.text];
-    for (const line of lines) for (const token of tokenizeText(line)) if (token.type === 'placeholder') placed.add(token.index - 1);
+    for (const line of lines) collectPlaced(parseInline(line), placed);
   }
   return placed;
 }

@@ -4,7 +4,7 @@ import { useServerStore } from '../../stores/serverStore';
 import { useSettingsStore } from '../../stores/settingsStore';
 import { stubHttp } from '../../test/httpStub';
 import { resetContentPreferencesForTest } from './contentPreferences';
-import { resetLinkPreviewsForTest } from './linkPreviews';
+import { loadLinkPreview, resetLinkPreviewsForTest } from './linkPreviews';
 import { resetManifestsForTest } from './manifestCache';
 import { resetMarkupConfigForTest, setMarkupConfig } from './markupConfig';
 import { MessageMarkup } from './MessageMarkup';
@@ -147,6 +147,37 @@ describe('links and embeds', () => {
     await waitFor(() => expect(screen.getAllByText('A story')).toHaveLength(2));
     expect(document.querySelector('img')).toHaveAttribute('src', `${realm}/cover.png`);
     expect(http.count(`GET ${realm}/api/embeds`)).toBe(1);
+  });
+
+  it.each([
+    ['an X post whose preview draws', 'https://x.com/someone/status/1', 'ok', false],
+    ['an X post whose preview fails', 'https://x.com/someone/status/1', 'fail', true],
+    ['a Kick channel whose preview fails', 'https://kick.com/streamer', 'fail', true],
+  ])('a lone address of %s: shown while the preview loads, hidden only once it draws', async (_label, text, outcome, shownAtEnd) => {
+    useServerStore.getState().setActiveServerUrl(realm);
+    let answer: () => void = () => {};
+    const gate = new Promise<void>((resolve) => (answer = resolve));
+    http.stop();
+    http = stubHttp({
+      [`GET ${realm}/api/embeds`]: async () => {
+        await gate;
+        return outcome === 'ok' ? { embed: { title: 'A post', siteName: 'X' } } : { embed: null };
+      },
+    });
+    render(<MessageMarkup text={text} />);
+    expect(screen.getByRole('link', { name: text })).toBeInTheDocument();
+    await act(async () => answer());
+    await waitFor(() => expect(http.count(`GET ${realm}/api/embeds`)).toBe(1));
+    if (shownAtEnd) {
+      // The same request the renderer made: settled once it resolves.
+      await act(async () => {
+        await loadLinkPreview(text);
+      });
+      expect(screen.getByRole('link', { name: text })).toBeInTheDocument();
+    } else {
+      await waitFor(() => expect(screen.getByText('A post')).toBeInTheDocument());
+      expect(screen.queryByRole('link', { name: text })).toBeNull();
+    }
   });
 
   it('draws forwarded media instead of its JSON', () => {

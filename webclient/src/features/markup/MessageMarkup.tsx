@@ -11,6 +11,7 @@ import { parseForwarded } from './forwarded';
 import { parseInline } from './inline';
 import { InlineNodes } from './InlineNodes';
 import { LinkEmbed } from './LinkEmbed';
+import { useLinkPreview } from './linkPreviews';
 import { MarkupContext, type MarkupAttachment, type MarkupSettings } from './markupContext';
 import { useOpenMedia } from './mediaViewer/useOpenMedia';
 import { useMarkupCaches } from './useMarkupCaches';
@@ -105,7 +106,11 @@ export function MessageMarkup({
     onOpenInvite: onOpenInvite ?? null,
     onOpenMedia: onOpenMedia ?? openInViewer,
   };
-  const hideText = embedReplacesText(text, embed);
+  const replacesText = embedReplacesText(text, embed);
+  // A lone address gives way to its preview only once the preview has drawn: while it loads,
+  // and for good when it fails, the address stays as text.
+  const preview = useLinkPreview(replacesText && embed?.kind === 'preview' ? embed.url : null);
+  const hideText = replacesText && (embed?.kind !== 'preview' || Boolean(preview));
   return (
     <MarkupContext.Provider value={settings}>
       <div className={className ? `${styles.markup} ${className}` : styles.markup}>
