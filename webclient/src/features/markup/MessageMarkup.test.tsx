@@ -180,6 +180,22 @@ describe('links and embeds', () => {
     }
   });
 
+  it.each([
+    ['a path', 'https://docs.example/wiki/:wave:/Page'],
+    ['a query', 'https://docs.example/find?q=:wave:&page=2'],
+  ])('keeps an address whole when %s holds an emote code, and never looks it up', (_label, address) => {
+    render(<MessageMarkup text={`see ${address} now`} realmAddress={realm} allowEmbeds={false} />);
+    expect(screen.getByRole('link', { name: address })).toHaveAttribute('href', address);
+    expect(document.querySelector('img')).toBeNull();
+    expect(http.count(`GET ${realm}/api/expressions/manifest`)).toBe(0);
+  });
+
+  it('looks up no code written inside code', async () => {
+    render(<MessageMarkup text={'`:https://elsewhere.example:wave:` and\n```\n:https://other.example:pog:\n```'} realmAddress={realm} />);
+    await act(async () => undefined);
+    expect(http.calls.filter((call) => call.url.includes('/api/expressions/manifest'))).toEqual([]);
+  });
+
   it('draws forwarded media instead of its JSON', () => {
     render(<MessageMarkup text={JSON.stringify({ __wrenhold_fwd__: { s: 'Lantern Hall', t: 1_700_000_000, u: 'https://a.example/x.png' } })} />);
     expect(screen.getByText(/^↗ Forwarded from Lantern Hall • /)).toBeInTheDocument();

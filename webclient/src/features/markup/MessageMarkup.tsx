@@ -4,7 +4,7 @@ import { useMemo, type ReactNode } from 'react';
 import { useSettingsStore } from '../../stores/settingsStore';
 import { parseBlocks, type Block } from './blocks';
 import { CodeBlock } from './CodeBlock';
-import { findEmoteCodes } from './emoteCodes';
+import { drawnEmoteCodes } from './codeScopes';
 import { embedReplacesText, firstEmbed } from './embeds';
 import { ForwardedMediaView } from './ForwardedMediaView';
 import { parseForwarded } from './forwarded';
@@ -92,7 +92,8 @@ export function MessageMarkup({
   const thumbnails = useSettingsStore((state) => state.settings.enableImageThumbnailing);
   const forwarded = useMemo(() => parseForwarded(text), [text]);
   const blocks = useMemo(() => (forwarded ? [] : parseBlocks(text)), [text, forwarded]);
-  const codes = useMemo(() => findEmoteCodes(text), [text]);
+  // Only drawn codes are looked up: never those in code or inside an address.
+  const codes = useMemo(() => (forwarded ? [] : drawnEmoteCodes(text)), [text, forwarded]);
   const embed = useMemo(() => (allowEmbeds && !forwarded ? firstEmbed(text) : null), [allowEmbeds, forwarded, text]);
   useMarkupCaches(codes, realmAddress, text.includes(':'));
   const openInViewer = useOpenMedia(realmAddress, senderName, senderAvatar);

@@ -1,5 +1,5 @@
 // Which single embed the first address of a text gets, in a fixed order of kinds.
-import { findEmoteCodes } from './emoteCodes';
+import { codesOutsideAddresses } from './codeScopes';
 import { findAddresses, inviteOf, type InviteLink } from './links';
 
 export type Embed =
@@ -73,7 +73,7 @@ export function embedFor(address: string): Embed | null {
 export function firstEmbed(text: string): Embed | null {
   let withoutCodes = '';
   let at = 0;
-  for (const code of findEmoteCodes(text)) {
+  for (const code of codesOutsideAddresses(text)) {
     withoutCodes += `${text.slice(at, code.start)} `;
     at = code.end;
   }

@@ -73,3 +73,11 @@ export function inviteOf(address: string, publicWebOrigin: string = markupConfig
   if (!match) return null;
   return { code: match[1], canonical: `${url.origin}/invite/${match[1]}` };
 }
+
+/** Where each address of the text lies (a markdown link from its "[" on), starting the search at `from`. */
+export function nextAddressRange(text: string, from: number): { start: number; end: number } | null {
+  const pattern = new RegExp(LINK_PATTERN.source, 'gi');
+  pattern.lastIndex = from;
+  const match = pattern.exec(text);
+  return match ? { start: match.index, end: match.index + match[0].length } : null;
+}
