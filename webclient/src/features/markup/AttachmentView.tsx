@@ -15,6 +15,7 @@ import { SensitiveCover } from './SensitiveCover';
 import { tokenizeText } from './textTokens';
 import { VoiceMessagePlayer } from './VoiceMessagePlayer';
 import styles from './Markup.module.css';
+import { GuardedImg, GuardedVideo } from './GuardedMedia';
 
 const isVideo = (attachment: MarkupAttachment) => (attachment.mime ?? '').startsWith('video/');
 const isAudio = (attachment: MarkupAttachment) => (attachment.mime ?? '').startsWith('audio/');
@@ -31,7 +32,7 @@ export function AttachmentView({ attachments, index }: { attachments: readonly M
   if (isVideo(attachment)) {
     return (
       <SensitiveCover tags={attachment.nsfw_tags}>
-        <video className={styles.inlineImage} src={full} controls preload="metadata" aria-label={name} />
+        <GuardedVideo className={styles.inlineImage} src={full} controls preload="metadata" aria-label={name} fallback={<ExternalLink url={full}>{name}</ExternalLink>} />
       </SensitiveCover>
     );
   }
@@ -43,7 +44,7 @@ export function AttachmentView({ attachments, index }: { attachments: readonly M
     );
   }
   const shown = attachmentAddress(attachment, realmAddress, thumbnails) ?? full;
-  const image = <img className={styles.inlineImage} src={shown} alt={name} loading="lazy" />;
+  const image = <GuardedImg className={styles.inlineImage} src={shown} alt={name} loading="lazy" fallback={name} />;
   return (
     <SensitiveCover tags={attachment.nsfw_tags}>
       {onOpenMedia ? (

@@ -9,6 +9,7 @@ import { useMarkupSettings } from './markupContext';
 import { MarkupLink } from './MarkupLink';
 import { holdsOtherContent, tokenizeText } from './textTokens';
 import styles from './Markup.module.css';
+import { mayLoad } from './GuardedMedia';
 
 /** Emotes next to other words are drawn at this size. */
 export const EMOTE_IN_TEXT_PX = 48;
@@ -28,6 +29,8 @@ function PlainText({ text }: { text: string }) {
 }
 
 function DrawnCode({ drawn, raw, size }: { drawn: Drawn; raw: string; size: number }) {
+  // An expression image the page may not load (a manifest or an older-form code naming the user's own network) stays text.
+  if ((drawn.kind === 'emote' || drawn.kind === 'sticker') && !mayLoad(drawn.url)) return <PlainText text={raw} />;
   if (drawn.kind === 'emote') return <img className={styles.emote} src={drawn.url} alt={raw} title={drawn.name} width={size} height={size} style={{ width: size, height: size }} />;
   if (drawn.kind === 'sticker') return <img className={styles.sticker} src={drawn.url} alt={raw} title={drawn.name} />;
   if (drawn.kind === 'emoji') {
