@@ -28,7 +28,13 @@ export function AttachmentView({ attachments, index }: { attachments: readonly M
   const name = attachmentName(attachment);
   const full = attachmentAddress(attachment, realmAddress, false);
   if (!full) return <span>{name}</span>;
-  if (isAudio(attachment)) return <VoiceMessagePlayer src={full} label={t('markup.attachment.voiceMessage')} />;
+  if (isAudio(attachment)) {
+    return (
+      <SensitiveCover tags={attachment.nsfw_tags}>
+        <VoiceMessagePlayer src={full} label={t('markup.attachment.voiceMessage')} />
+      </SensitiveCover>
+    );
+  }
   if (isVideo(attachment)) {
     return (
       <SensitiveCover tags={attachment.nsfw_tags}>

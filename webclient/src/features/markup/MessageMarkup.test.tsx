@@ -229,6 +229,15 @@ describe('attachments', () => {
     await waitFor(() => expect(screen.getByRole('img', { name: 'a.png' })).toBeInTheDocument());
   });
 
+  it.each([
+    ['a sound', { url: '/uploads/s.mp3', name: 's.mp3', mime: 'audio/mpeg', nsfw_tags: ['spoiler'] }, 'audio'],
+    ['a video', { url: '/uploads/v.mp4', name: 'v.mp4', mime: 'video/mp4', nsfw_tags: ['spoiler'] }, 'video'],
+  ])('keeps %s tagged spoiler behind its cover', (_label, attachment, element) => {
+    const { container } = render(<MessageMarkup text="<img1>" attachments={[attachment]} realmAddress={realm} />);
+    expect(screen.getByText('Spoiler')).toBeInTheDocument();
+    expect(container.querySelector(element)).toBeNull();
+  });
+
   it('drops every placeholder without attachments', () => {
     useSettingsStore.getState().setSetting('emoteSizePx', 64);
     const { container } = render(<MessageMarkup text="x <img1> y" />);
