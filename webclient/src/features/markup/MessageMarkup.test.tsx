@@ -190,6 +190,13 @@ describe('links and embeds', () => {
     expect(http.count(`GET ${realm}/api/expressions/manifest`)).toBe(0);
   });
 
+  it('draws an address with a right-to-left override as text with the override shown, and embeds nothing', () => {
+    const { container } = render(<MessageMarkup text={'https://evil.example/\u202Egnp.exe'} />);
+    expect(screen.queryByRole('link')).toBeNull();
+    expect(container.textContent).toBe('https://evil.example/[U+202E]gnp.exe');
+    expect(http.calls).toEqual([]);
+  });
+
   it('looks up no code written inside code', async () => {
     render(<MessageMarkup text={'`:https://elsewhere.example:wave:` and\n```\n:https://other.example:pog:\n```'} realmAddress={realm} />);
     await act(async () => undefined);

@@ -22,7 +22,15 @@ function PlainText({ text }: { text: string }) {
   return (
     <>
       {splitLinks(text).map((piece, index) =>
-        piece.type === 'text' ? <Fragment key={index}>{piece.text}</Fragment> : <MarkupLink key={index} url={piece.url} label={piece.label} />,
+        piece.type === 'text' ? (
+          <Fragment key={index}>{piece.text}</Fragment>
+        ) : piece.type === 'hidden' ? (
+          <span key={index} className={styles.hiddenCharacters}>
+            {piece.text}
+          </span>
+        ) : (
+          <MarkupLink key={index} url={piece.url} label={piece.label} />
+        ),
       )}
     </>
   );
