@@ -197,6 +197,15 @@ describe('links and embeds', () => {
     expect(http.calls).toEqual([]);
   });
 
+  it('draws no embed for a spoilered link, and asks the preview of a bold link without its markers', async () => {
+    useServerStore.getState().setActiveServerUrl(realm);
+    const { container } = render(<MessageMarkup text="||https://a.example/secret.png||" />);
+    expect(container.querySelector('img')).toBeNull();
+    render(<MessageMarkup text="**https://news.example/story**" />);
+    await waitFor(() => expect(screen.getByText('A story')).toBeInTheDocument());
+    expect(http.calls.find((call) => call.url === `${realm}/api/embeds`)?.config.params).toEqual({ url: 'https://news.example/story' });
+  });
+
   it('looks up no code written inside code', async () => {
     render(<MessageMarkup text={'`:https://elsewhere.example:wave:` and\n```\n:https://other.example:pog:\n```'} realmAddress={realm} />);
     await act(async () => undefined);

@@ -4,7 +4,7 @@
 import { parseBlocks, type Block } from './blocks';
 import { findEmoteCodes, type AnyEmoteCode } from './emoteCodes';
 import { inlineCodeSpans, parseInline, type InlineNode } from './inline';
-import { nextAddressRange } from './links';
+import { findAddresses, nextAddressRange } from './links';
 
 /** Codes of a run of plain text, less those that begin inside an address that began before them. */
 export function codesOutsideAddresses(text: string): AnyEmoteCode[] {
@@ -107,4 +107,42 @@ export function sendableEmoteCodes(text: string): AnyEmoteCode[] {
     }
   }
   return found;
+}
+
+type FirstAddress = { address: string; inSpoiler: boolean } | null;
+
+function firstIn(nodes: readonly InlineNode[], inSpoiler: boolean): FirstAddress {
+  for (const node of nodes) {
+    if (node.type === 'code') continue;
+    if (node.type !== 'text') {
+      const found = firstIn(node.children, inSpoiler || node.type === 'spoiler');
+      if (found) return found;
+      continue;
+    }
+    // Emote codes are taken out first: an origin-form code is not an address.
+    let plain = '';
+    let at = 0;
+    for (const code of codesOutsideAddresses(node.text)) {
+      plain += `${node.text.slice(at, code.start)} `;
+      at = code.end;
+    }
+    plain += node.text.slice(at);
+    const address = findAddresses(plain)[0];
+    if (address) return { address, inSpoiler };
+  }
+  return null;
+}
+
+/**
+ * The first address as the renderer draws it (without the markers of bold and the like, never
+ * from code), and whether it is drawn inside a spoiler.
+ */
+export function firstDrawnAddress(text: string): FirstAddress {
+  for (const block of parseBlocks(text)) {
+    for (const line of blockLines(block)) {
+      const found = firstIn(parseInline(line), false);
+      if (found) return found;
+    }
+  }
+  return null;
 }
