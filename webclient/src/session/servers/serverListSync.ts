@@ -19,7 +19,8 @@ export function whenServerListReady(): Promise<unknown> {
   return listReady.catch(() => undefined);
 }
 
-export type ListLoadOutcome = 'loaded' | 'empty' | 'undecryptable' | 'unreachable' | 'local';
+/** `stale`: the session ended or changed hands while the list was on its way; nothing was applied. */
+export type ListLoadOutcome = 'loaded' | 'empty' | 'undecryptable' | 'unreachable' | 'local' | 'stale';
 
 function applyList(value: unknown): void {
   const { servers, layout, folders } = parseServerList(value);
@@ -106,13 +107,13 @@ async function readServerList(): Promise<ListLoadOutcome> {
   try {
     stored = (await authApi.get<Partial<EncryptedList>>('/api/servers')).data;
   } catch {
-    if (useAuthStore.getState().user?.id !== userId) return 'unreachable';
+    if (useAuthStore.getState().user?.id !== userId) return 'stale';
     applyList(readLocalList());
     useServerStore.getState().patch({ listAvailable: false });
     return 'unreachable';
   }
   // The session ended or changed hands while the list was on its way.
-  if (useAuthStore.getState().user?.id !== userId || useServerStore.getState().listOwner !== userId) return 'unreachable';
+  if (useAuthStore.getState().user?.id !== userId || useServerStore.getState().listOwner !== userId) return 'stale';
   if (!stored?.payload || !stored.iv) {
     applyList([]);
     useServerStore.getState().patch({ listAvailable: true });

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAuthStore } from '../../stores/authStore';
 import { useChannelStore } from '../../stores/channelStore';
 import { unverifiedTrust, useServerStore, type RealmServerEntry } from '../../stores/serverStore';
@@ -90,5 +90,16 @@ describe('leaving a shown realm whose identity changed', () => {
     useChannelStore.setState({ channels: [{ id: 'stray', name: 'stray', type: 'basic', position: 0 } as never], activeChannelId: 'stray', listFetchedAt: { channels: Date.now(), categories: Date.now() } });
     await switchServer(B);
     expect(useChannelStore.getState().channels.map((channel) => channel.id)).toEqual(['b-general']);
+  });
+});
+
+describe('the server list entry of a shown realm', () => {
+  it('keeps only the listed fields of the realm info read on switching', async () => {
+    stop?.();
+    const http = stubHttp({ ...realm(A, ['a-general']), [`GET ${A}/api/server`]: () => ({ name: 'A', mentionAlias: '@all', rules: 'r'.repeat(200_000) }) });
+    stop = http.stop;
+    await switchServer(A);
+    await vi.waitFor(() => expect(useServerStore.getState().servers[0].info).toEqual({ name: 'A', mentionAlias: '@all' }));
+    expect(useAuthStore.getState().serverInfo).toMatchObject({ rules: 'r'.repeat(200_000) });
   });
 });

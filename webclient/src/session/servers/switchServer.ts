@@ -7,6 +7,7 @@ import { LOCAL_KEYS } from '../../storage/keys';
 import { removeItem, writeItem } from '../../storage/webStorage';
 import { clearRealmStores, loadRealmLists, restoreSnapshot, saveSnapshot } from '../realmContent';
 import { keepShownRealmAccount, showRealmAccount } from './realmAccount';
+import { listedInfo } from './serverEntry';
 import { copyCentralPictures } from './pictureCopy';
 
 /**
@@ -42,7 +43,8 @@ export async function switchServer(url: string): Promise<void> {
     .get<Record<string, unknown>>(`${url}/api/server`, { timeout: 10_000 })
     .then((response) => {
       if (!response.data) return;
-      useServerStore.getState().updateServer(url, { info: response.data, name: typeof response.data.name === 'string' ? response.data.name : entry.name });
+      // The list keeps only the fields it needs; the screen gets the whole answer.
+      useServerStore.getState().updateServer(url, { info: listedInfo(response.data), name: typeof response.data.name === 'string' ? response.data.name.slice(0, 1_024) : entry.name });
       if (useServerStore.getState().activeServerUrl === url) useAuthStore.getState().patch({ serverInfo: response.data });
     })
     .catch(() => undefined);
