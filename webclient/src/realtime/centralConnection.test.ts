@@ -61,6 +61,18 @@ describe('central socket', () => {
   });
 
   it.each([
+    ['not stored', async () => null],
+    ['failing to store', async () => Promise.reject(new Error('database closed'))],
+  ])('a direct message %s is never acknowledged as delivered', async (_label, store) => {
+    const { socket, host } = central();
+    host.storeDirectMessage.mockImplementation(store);
+    socket.serverSays('dm:message', { id: 'm2', conversationId: 'c1' });
+    await vi.waitFor(() => expect(host.storeDirectMessage).toHaveBeenCalledTimes(1));
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(socket.emitsOf('dm:delivered')).toEqual([]);
+  });
+
+  it.each([
     ['dm:delivery-ack', { messageId: 'm1' }, ['m1']],
     ['dm:sent', { messageId: 'm1', delivered: true }, ['m1']],
     ['dm:sent', { messageId: 'm1', delivered: false }, []],

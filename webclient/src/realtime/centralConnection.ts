@@ -71,9 +71,17 @@ let link: CentralLink | null = null;
 
 async function onDirectMessage(host: CentralHost, socket: RealtimeSocket, payload: unknown, log: DebugLog): Promise<void> {
   if (!isRecord(payload) || !isId(payload.id)) return log('dm:message ignored: malformed', payload);
-  const stored = await host.storeDirectMessage(payload);
+  let stored: Awaited<ReturnType<CentralHost['storeDirectMessage']>>;
+  try {
+    stored = await host.storeDirectMessage(payload);
+  } catch (error) {
+    stored = null;
+    log('dm:message could not be stored', error);
+  }
+  // "Delivered" tells the sender the message is kept on this device: only once it is.
+  if (!stored) return;
   socket.emit(CENTRAL_EMITS.dmDelivered, { messageId: payload.id });
-  if (!stored || stored.system) return;
+  if (stored.system) return;
   const settings = getSettings();
   if (!settings.notificationsEnabled || settings.streamerModeDisableSounds) return;
   const current = sameId(useDMStore.getState().activeConversationId, stored.conversationId);

@@ -11,7 +11,8 @@ export interface RealtimeUser {
 }
 
 /** The answer of a fresh central token exchange with a realm. */
-export type TokenExchangeResult = { ok: true; token: string } | { ok: false; reason: 'removed' | 'banned' | 'failed' };
+/** `untrusted`: someone else answers at the realm's address; no token was sent and none will be until the user decides. */
+export type TokenExchangeResult = { ok: true; token: string } | { ok: false; reason: 'removed' | 'banned' | 'failed' | 'untrusted' };
 
 export interface MentionSettings {
   /** The realm's renamed everyone mention, as configured (may lack the "@"). */

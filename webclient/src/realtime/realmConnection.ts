@@ -157,6 +157,8 @@ async function onConnectError(host: RealtimeHost, serverUrl: string, socket: Rea
       } else if (result.reason === 'removed' || result.reason === 'banned') {
         forgetRejoin();
         host.removeRealm(serverUrl);
+      } else if (result.reason === 'untrusted') {
+        options.log('the realm answered with another identity; it waits for the trust prompt', serverUrl);
       } else {
         options.log('realm token exchange failed; the realm stays in the list', serverUrl);
         scheduleExchangeRetry(serverUrl, socket, link);

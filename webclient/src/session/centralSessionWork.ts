@@ -14,6 +14,8 @@ let listRetry: ReturnType<typeof setTimeout> | null = null;
 
 async function loadServerList(): Promise<void> {
   const outcome = await loadPersistedServers().catch(() => 'unreachable' as const);
+  // Another session (or none) holds the page now: this one's work is over.
+  if (outcome === 'stale') return;
   if (outcome === 'unreachable') {
     // The device's copy connects with the realm tokens it holds.
     markCentralRealmsReady();

@@ -83,7 +83,12 @@ export async function loadRealmLists(url: string, force = false, now = Date.now(
   });
 }
 
-export function resetRealmStores(): void {
+/** Empties the channel, message, member and thread stores; kept snapshots stay. */
+export function clearRealmStores(): void {
   for (const { store, initial } of REALM_STORES) store.setState(initial() as never);
+}
+
+export function resetRealmStores(): void {
+  clearRealmStores();
   useServerStore.setState({ snapshots: {} });
 }

@@ -3,9 +3,10 @@ import { useAuthStore, initialAuthState } from '../stores/authStore';
 import { useServerStore, initialServerState } from '../stores/serverStore';
 import { initialPinnedItemsState, usePinnedItemsStore } from '../stores/pinnedItemsStore';
 import { LOCAL_KEYS } from '../storage/keys';
+import { resetSessionStores } from '../stores/resetRegistry';
 import { removeItem } from '../storage/webStorage';
 import { stopCentralSessionWork } from './centralSessionWork';
-import { cancelServerSync } from './servers/serverListSync';
+import { cancelServerSync, removeDeviceServerList } from './servers/serverListSync';
 import { clearStoredSession } from './sessionRecord';
 import { sessionText } from './sessionText';
 import { resetRealmStores } from './realmContent';
@@ -49,13 +50,15 @@ function endSession(keepServers: boolean, message: string | null): void {
   clearStoredSession();
   void deleteDirectMessageDatabases();
   resetRealmStores();
+  resetSessionStores();
+  // The device copy is found through the account, so it goes before the account does.
+  if (!keepServers) removeDeviceServerList();
   useAuthStore.setState({ ...initialAuthState(), error: message });
   if (keepServers) {
     const { servers } = useServerStore.getState();
-    useServerStore.setState({ activeServerUrl: null, serverStatus: Object.fromEntries(servers.map((server) => [server.url, 'idle'])) });
+    useServerStore.setState({ activeServerUrl: null, realmAccounts: {}, serverStatus: Object.fromEntries(servers.map((server) => [server.url, 'idle'])) });
   } else {
     useServerStore.setState(initialServerState());
-    removeItem('local', LOCAL_KEYS.servers);
     removeItem('local', LOCAL_KEYS.activeServer);
     removeItem('local', LOCAL_KEYS.pinnedItems);
     usePinnedItemsStore.setState(initialPinnedItemsState());

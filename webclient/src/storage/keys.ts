@@ -46,6 +46,12 @@ export const manualActivityKey = (userId: string): string => `wrenhold:manual-ac
 export const autoActivityKey = (userId: string): string => `wrenhold:auto-activity:${userId}`;
 export const centralPresenceKey = (userId: string): string => `wrenhold:central-presence:${userId}`;
 export const socialProfileConfigKey = (userId: string): string => `wrenhold:social-profile-config:${userId}`;
+/** A central account's device copy of its server list: one per account, so that another account never reads it. */
+export const centralServerListKeys = (userId: string) => ({
+  servers: `wrenhold_servers.${userId}`,
+  serverLayout: `wrenhold_server_layout.${userId}`,
+  serverFolders: `wrenhold_server_folders.${userId}`,
+});
 export const launchProofKey = (deviceId: string): string => `wrenhold.launch-proof.${deviceId}`;
 
 export const DM_DATABASE_VERSION = 2;

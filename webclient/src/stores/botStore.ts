@@ -1,4 +1,5 @@
 import { defineStore } from './defineStore';
+import { registerSessionReset } from './resetRegistry';
 
 /** A command a realm's bot answers, as GET /api/bots/commands lists it. */
 export interface BotCommand {
@@ -134,3 +135,5 @@ export const useBotStore = defineStore(initialBotState, (set, get) => ({
 }));
 
 export const totalBotDmUnread = (conversations: readonly BotDmConversation[]) => conversations.reduce((sum, entry) => sum + entry.unread, 0);
+
+registerSessionReset(() => useBotStore.setState(initialBotState()));

@@ -1,4 +1,5 @@
 import { defineStore } from './defineStore';
+import { registerSessionReset } from './resetRegistry';
 
 export type CallPhase = 'idle' | 'outgoing' | 'incoming' | 'active';
 
@@ -30,3 +31,5 @@ export const useCallStore = defineStore(initialCallState, (set) => ({
 }));
 
 export const isInActiveCall = (state: CallData): boolean => state.phase === 'active';
+
+registerSessionReset(() => useCallStore.setState(initialCallState()));

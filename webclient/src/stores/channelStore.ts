@@ -1,4 +1,5 @@
 import { defineStore } from './defineStore';
+import { registerSessionReset } from './resetRegistry';
 
 // Realms send integer ids and snake_case fields; the stores keep one shape (string ids,
 // `categoryId`) whichever way a list arrived, REST or socket, so lookups compare like with like.
@@ -85,3 +86,5 @@ export const useChannelStore = defineStore(initialChannelState, (set, get) => ({
   clearCounts: (channelId: string) =>
     set((state) => ({ unread: { ...state.unread, [channelId]: 0 }, mentions: { ...state.mentions, [channelId]: 0 } })),
 }));
+
+registerSessionReset(() => useChannelStore.setState(initialChannelState()));

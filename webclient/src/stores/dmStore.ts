@@ -1,4 +1,5 @@
 import { defineStore } from './defineStore';
+import { registerSessionReset } from './resetRegistry';
 
 export type DMMessage = Record<string, unknown> & { id: string | number };
 
@@ -25,3 +26,5 @@ export const useDMStore = defineStore(initialDMState, (set) => ({
       return Object.keys(patch).length ? { messagesByConversation: { ...state.messagesByConversation, ...patch } } : {};
     }),
 }));
+
+registerSessionReset(() => useDMStore.setState(initialDMState()));

@@ -1,4 +1,5 @@
 import { defineStore } from './defineStore';
+import { registerSessionReset } from './resetRegistry';
 
 export interface FriendsData {
   friends: Array<Record<string, unknown>>;
@@ -15,3 +16,5 @@ export const initialFriendsState = (): FriendsData => ({
 });
 
 export const useFriendsStore = defineStore(initialFriendsState, () => ({}));
+
+registerSessionReset(() => useFriendsStore.setState(initialFriendsState()));

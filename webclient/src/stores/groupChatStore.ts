@@ -1,4 +1,5 @@
 import { defineStore } from './defineStore';
+import { registerSessionReset } from './resetRegistry';
 
 export interface GroupChatData {
   groupChats: Array<Record<string, unknown>>;
@@ -15,3 +16,5 @@ export const useGroupChatStore = defineStore(initialGroupChatState, (set) => ({
       activeGroupChatId: state.activeGroupChatId === groupChatId ? null : state.activeGroupChatId,
     })),
 }));
+
+registerSessionReset(() => useGroupChatStore.setState(initialGroupChatState()));

@@ -1,4 +1,5 @@
 import { defineStore } from './defineStore';
+import { registerSessionReset } from './resetRegistry';
 
 export interface MediaSessionData {
   roomName: string | null;
@@ -13,3 +14,5 @@ export const initialMediaSessionState = (): MediaSessionData => ({
 });
 
 export const useMediaSessionStore = defineStore(initialMediaSessionState, () => ({}));
+
+registerSessionReset(() => useMediaSessionStore.setState(initialMediaSessionState()));

@@ -1,4 +1,5 @@
 import { defineStore } from './defineStore';
+import { registerSessionReset } from './resetRegistry';
 
 export type Member = Record<string, unknown>;
 
@@ -23,3 +24,5 @@ export const useMemberStore = defineStore(initialMemberState, (set) => ({
       return { typingUsers: { ...state.typingUsers, [channelId]: next } };
     }),
 }));
+
+registerSessionReset(() => useMemberStore.setState(initialMemberState()));

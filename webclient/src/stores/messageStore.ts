@@ -13,6 +13,7 @@ import {
   type MessageStatus,
   type ReceiveOutcome,
 } from './messageList';
+import { registerSessionReset } from './resetRegistry';
 
 export type { ChatMessage, MessageAttachment, MessageReaction, MessageStatus } from './messageList';
 export { listKeyOf } from './messageList';
@@ -208,3 +209,5 @@ export const useMessageStore = defineStore(initialMessageState, (set, get) => ({
     return true;
   },
 }));
+
+registerSessionReset(() => useMessageStore.setState(initialMessageState()));

@@ -1,4 +1,5 @@
 import { defineStore } from './defineStore';
+import { registerSessionReset } from './resetRegistry';
 
 /** A notification as the central service sends it; the fields beyond id are its own. */
 export type AppNotification = Record<string, unknown> & { id: string | number };
@@ -19,3 +20,5 @@ export const useNotificationStore = defineStore(initialNotificationState, (set) 
     ),
   setSummary: (summary: Record<string, unknown>) => set({ summary }),
 }));
+
+registerSessionReset(() => useNotificationStore.setState(initialNotificationState()));

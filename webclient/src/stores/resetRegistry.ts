@@ -9,3 +9,21 @@ export function registerStoreReset(reset: () => void): void {
 export function resetAllStores(): void {
   resetters.forEach((reset) => reset());
 }
+
+// Stores that hold one account's data (conversations, calls, drafts, ...) also register here:
+// a sign-out empties them all, so the next account starts from nothing of the previous one.
+const sessionResetters = new Set<() => void>();
+
+export function registerSessionReset(reset: () => void): void {
+  sessionResetters.add(reset);
+}
+
+export function resetSessionStores(): void {
+  sessionResetters.forEach((reset) => {
+    try {
+      reset();
+    } catch {
+      // One store failing to reset must not keep the others from it.
+    }
+  });
+}

@@ -1,3 +1,4 @@
+import type { AuthUser } from './authStore';
 import { defineStore } from './defineStore';
 
 export interface RealmIdentity {
@@ -57,6 +58,12 @@ export interface ServerData {
   serverFolders: ServerFolder[];
   /** False while the stored list could not be decrypted: nothing may overwrite the central copy then. */
   listAvailable: boolean;
+  /** The central account the list (and its realm tokens) belongs to; null for a local account or none yet. */
+  listOwner: string | null;
+  /** The last upload of the list to the central service failed; another try is scheduled. */
+  listSyncFailed: boolean;
+  /** Per realm (memory only): what the central account is there (realm user id, rights, owner flag, onboarding). */
+  realmAccounts: Record<string, Partial<AuthUser>>;
 }
 
 export const initialServerState = (): ServerData => ({
@@ -67,6 +74,9 @@ export const initialServerState = (): ServerData => ({
   serverLayout: [],
   serverFolders: [],
   listAvailable: true,
+  listOwner: null,
+  listSyncFailed: false,
+  realmAccounts: {},
 });
 
 export const DEFAULT_SERVER_PREFS: ServerPrefs = { muted: false, badgeMode: 'all', mentionScope: 'everyone' };

@@ -1,4 +1,5 @@
 import { defineStore } from './defineStore';
+import { registerSessionReset } from './resetRegistry';
 
 export interface TheaterReaction {
   id: string;
@@ -49,3 +50,5 @@ export const useTheaterStore = defineStore(initialTheaterState, (set) => ({
     set((state) => (state.reactions.some((r) => r.id === reaction.id) ? {} : { reactions: [...state.reactions, reaction].slice(-MAX_REACTIONS) })),
   leave: () => set({ activeChannelId: null, session: null, users: [], queue: [], hostUserId: null, reactions: [] }),
 }));
+
+registerSessionReset(() => useTheaterStore.setState(initialTheaterState()));

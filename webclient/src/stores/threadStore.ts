@@ -1,4 +1,5 @@
 import { defineStore } from './defineStore';
+import { registerSessionReset } from './resetRegistry';
 
 export type Thread = Record<string, unknown> & { id: string | number };
 
@@ -93,3 +94,5 @@ export const useThreadStore = defineStore(initialThreadState, (set) => ({
       };
     }),
 }));
+
+registerSessionReset(() => useThreadStore.setState(initialThreadState()));

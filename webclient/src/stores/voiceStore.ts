@@ -1,4 +1,5 @@
 import { defineStore } from './defineStore';
+import { registerSessionReset } from './resetRegistry';
 
 export type VoiceUser = Record<string, unknown> & { id: string | number };
 
@@ -86,3 +87,5 @@ export const useVoiceStore = defineStore(initialVoiceState, (set) => ({
 }));
 
 export const isInVoice = (state: VoiceData): boolean => state.activeChannelId != null || state.pendingChannelId != null;
+
+registerSessionReset(() => useVoiceStore.setState(initialVoiceState()));

@@ -1,4 +1,5 @@
 import { defineStore } from '../../stores/defineStore';
+import { registerSessionReset } from '../../stores/resetRegistry';
 
 interface ComposerData {
   /** Unsent text per composer, so switching channels loses nothing. */
@@ -13,3 +14,5 @@ export const useComposerStore = defineStore(initialComposerState, (set) => ({
   setDraft: (key: string, text: string) => set((state) => ({ drafts: { ...state.drafts, [key]: text } })),
   markSent: (channelId: string, at: number) => set((state) => ({ lastSentAt: { ...state.lastSentAt, [channelId]: at } })),
 }));
+
+registerSessionReset(() => useComposerStore.setState(initialComposerState()));

@@ -2,6 +2,7 @@ import { listExpressions } from '../../api/endpoints/realmFeatures';
 import { listRoles } from '../../api/endpoints/roles';
 import { defineStore } from '../../stores/defineStore';
 import type { Emote } from './model/suggestions';
+import { registerSessionReset } from '../../stores/resetRegistry';
 
 /** What the suggestion lists need of a realm beyond its members: roles and emotes. */
 export interface RealmExtras {
@@ -41,3 +42,5 @@ export async function loadRealmExtras(serverUrl: string): Promise<void> {
   loading.delete(serverUrl);
   useRealmExtras.getState().setExtras(serverUrl, { roles: readRoles(roles), emotes: readEmotes(emotes, serverUrl) });
 }
+
+registerSessionReset(() => useRealmExtras.setState(initialExtrasState()));

@@ -50,13 +50,14 @@ describe('EmotePicker', () => {
     return () => http.stop();
   });
 
-  it('opens on the current realm, reads its manifest with its own token, and inserts the local code', async () => {
+  it('opens on the current realm, reads its manifest without any token, and inserts the local code', async () => {
     const { onInsert } = renderPicker();
     expect(source('Home Realm (this server)')).toHaveAttribute('aria-pressed', 'true');
     fireEvent.click(await screen.findByRole('button', { name: 'wave' }));
     expect(onInsert).toHaveBeenCalledWith(':wave:');
     const call = http.calls.find((candidate) => candidate.url === `${REALM}/api/expressions/manifest`);
-    expect(call?.authorization).toBe('Bearer home-token');
+    // A manifest is public: no realm, trusted or not, is handed a token for it.
+    expect(call?.authorization).toBeNull();
     await waitFor(() => expect(http.count(`GET ${AUTH_BASE}/api/profile/personal-expressions/manifest`)).toBe(1));
   });
 
@@ -77,6 +78,15 @@ describe('EmotePicker', () => {
     fireEvent.click(source('Personal Emojis'));
     fireEvent.click(await screen.findByRole('button', { name: 'angel' }));
     expect(onInsert.mock.calls).toEqual([[`:${OTHER}:hello:`], [':angel:1001:']]);
+  });
+
+  it('reads the manifest of a realm whose identity changed without its token', async () => {
+    useServerStore.getState().updateServer(OTHER, { realmTrust: { ...useServerStore.getState().servers[1].realmTrust, state: 'changed' } });
+    renderPicker();
+    fireEvent.click(source('Other Realm'));
+    await screen.findByRole('button', { name: 'hello' });
+    const calls = http.calls.filter((call) => call.url === `${OTHER}/api/expressions/manifest`);
+    expect(calls.map((call) => call.authorization)).toEqual([null]);
   });
 
   it('keeps external sources on the stickers tab disabled without the sticker right, and explains why', async () => {
@@ -124,7 +134,7 @@ describe('EmotePicker', () => {
     const names = within(screen.getByRole('navigation', { name: 'Sources' })).getAllByRole('button').map((button) => button.getAttribute('aria-label'));
     expect(names).toEqual(['Default Emojis', 'Local Realm (this server)']);
     await screen.findByRole('button', { name: 'wave' });
-    expect(http.calls.find((call) => call.url === `${REALM}/api/expressions/manifest`)?.authorization).toBe('Bearer local-token');
+    expect(http.calls.find((call) => call.url === `${REALM}/api/expressions/manifest`)?.authorization).toBeNull();
     expect(http.count(`GET ${AUTH_BASE}/api/profile/personal-expressions/manifest`)).toBe(0);
   });
 

@@ -42,7 +42,6 @@ function useSources(realmUrl: string | null): PickerSource[] {
   const user = useAuthStore((state) => state.user);
   const localUrl = useAuthStore((state) => state.serverUrl);
   const localInfo = useAuthStore((state) => state.serverInfo);
-  const localToken = useAuthStore((state) => state.token);
   const servers = useServerStore((state) => state.servers);
   return useMemo(() => {
     const accountType = user?.accountType === 'central' ? 'central' : 'local';
@@ -50,11 +49,11 @@ function useSources(realmUrl: string | null): PickerSource[] {
       accountType === 'central'
         ? servers
         : localUrl
-          ? [{ url: localUrl, name: typeof localInfo?.name === 'string' ? localInfo.name : null, icon: null, token: localToken, info: localInfo }]
+          ? [{ url: localUrl, name: typeof localInfo?.name === 'string' ? localInfo.name : null, icon: null, info: localInfo }]
           : [];
     const avatar = typeof user?.avatar === 'string' ? centralAddress(user.avatar) : null;
     return buildSources({ accountType, avatar, realms, currentUrl: realmUrl, texts: { defaultEmojis: t('emotePicker.defaultEmojis'), personalEmojis: t('emotePicker.personalEmojis') } });
-  }, [user, servers, localUrl, localInfo, localToken, realmUrl, t]);
+  }, [user, servers, localUrl, localInfo, realmUrl, t]);
 }
 
 /** Standard emoji, personal expressions and every joined realm's, inserted as text at the caret. */

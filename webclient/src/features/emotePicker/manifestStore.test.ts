@@ -19,7 +19,7 @@ describe('realms the picker has loaded', () => {
   });
 
   it('rewrite bare codes in direct messages to the realm loaded first that has the name', async () => {
-    const realms = [A, B].map((url) => ({ url, name: url, token: null }));
+    const realms = [A, B].map((url) => ({ url, name: url }));
     const [, personal, a, b] = buildSources({ accountType: 'central', avatar: null, realms, currentUrl: null, texts: { defaultEmojis: 'D', personalEmojis: 'P' } });
     await loadManifest(b);
     await loadManifest(personal);

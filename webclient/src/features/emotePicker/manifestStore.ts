@@ -41,7 +41,7 @@ export const usePickerManifests = defineStore(
   }),
 );
 
-const fetchManifest = (source: PickerSource) => (source.isPersonal ? myPersonalExpressionsManifest() : realmExpressionManifest(source.url, source.token));
+const fetchManifest = (source: PickerSource) => (source.isPersonal ? myPersonalExpressionsManifest() : realmExpressionManifest(source.url));
 
 /** Loads a source's manifest unless it is loading or loaded; `again` also refreshes a loaded one. */
 export async function loadManifest(source: PickerSource, again = false): Promise<void> {

@@ -6,6 +6,7 @@ import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useSettingsStore } from '../../stores/settingsStore';
 import { parseBlocks } from './blocks';
+import { parseInline, type InlineNode } from './inline';
 import { attachmentAddress, MarkupContext, attachmentName, isImageAttachment, useMarkupSettings, type MarkupAttachment } from './markupContext';
 import { ExternalLink } from './MarkupLink';
 import { openForwardMedia } from './mediaViewer/mediaViewerStore';
@@ -14,6 +15,7 @@ import { SensitiveCover } from './SensitiveCover';
 import { tokenizeText } from './textTokens';
 import { VoiceMessagePlayer } from './VoiceMessagePlayer';
 import styles from './Markup.module.css';
+import { GuardedImg, GuardedVideo } from './GuardedMedia';
 
 const isVideo = (attachment: MarkupAttachment) => (attachment.mime ?? '').startsWith('video/');
 const isAudio = (attachment: MarkupAttachment) => (attachment.mime ?? '').startsWith('audio/');
@@ -26,11 +28,17 @@ export function AttachmentView({ attachments, index }: { attachments: readonly M
   const name = attachmentName(attachment);
   const full = attachmentAddress(attachment, realmAddress, false);
   if (!full) return <span>{name}</span>;
-  if (isAudio(attachment)) return <VoiceMessagePlayer src={full} label={t('markup.attachment.voiceMessage')} />;
+  if (isAudio(attachment)) {
+    return (
+      <SensitiveCover tags={attachment.nsfw_tags}>
+        <VoiceMessagePlayer src={full} label={t('markup.attachment.voiceMessage')} />
+      </SensitiveCover>
+    );
+  }
   if (isVideo(attachment)) {
     return (
       <SensitiveCover tags={attachment.nsfw_tags}>
-        <video className={styles.inlineImage} src={full} controls preload="metadata" aria-label={name} />
+        <GuardedVideo className={styles.inlineImage} src={full} controls preload="metadata" aria-label={name} fallback={<ExternalLink url={full}>{name}</ExternalLink>} />
       </SensitiveCover>
     );
   }
@@ -42,7 +50,7 @@ export function AttachmentView({ attachments, index }: { attachments: readonly M
     );
   }
   const shown = attachmentAddress(attachment, realmAddress, thumbnails) ?? full;
-  const image = <img className={styles.inlineImage} src={shown} alt={name} loading="lazy" />;
+  const image = <GuardedImg className={styles.inlineImage} src={shown} alt={name} loading="lazy" fallback={name} />;
   return (
     <SensitiveCover tags={attachment.nsfw_tags}>
       {onOpenMedia ? (
@@ -58,13 +66,23 @@ export function AttachmentView({ attachments, index }: { attachments: readonly M
   );
 }
 
+function collectPlaced(nodes: readonly InlineNode[], placed: Set<number>): void {
+  for (const node of nodes) {
+    // Code is drawn as typed: a placeholder there draws nothing, so it places nothing.
+    if (node.type === 'code') continue;
+    if (node.type === 'text') {
+      for (const token of tokenizeText(node.text)) if (token.type === 'placeholder') placed.add(token.index - 1);
+    } else collectPlaced(node.children, placed);
+  }
+}
+
 /** Indexes (from 0) of the attachments a text already draws through its placeholders. */
 export function placedAttachments(text: string): Set<number> {
   const placed = new Set<number>();
   for (const block of parseBlocks(text)) {
     if (block.type === 'code') continue;
     const lines = block.type === 'quote' ? block.lines : [block.text];
-    for (const line of lines) for (const token of tokenizeText(line)) if (token.type === 'placeholder') placed.add(token.index - 1);
+    for (const line of lines) collectPlaced(parseInline(line), placed);
   }
   return placed;
 }

@@ -6,6 +6,7 @@ import { ExternalLink, InviteLink } from './MarkupLink';
 import { ViewableImage } from './ViewableImage';
 import { VoiceMessagePlayer } from './VoiceMessagePlayer';
 import styles from './Embeds.module.css';
+import { GuardedImg, GuardedVideo } from './GuardedMedia';
 
 export function InviteCard({ url, invite }: { url: string; invite: Invite }) {
   const { t } = useTranslation();
@@ -26,7 +27,7 @@ export function TwitchCard({ url, channel, preview }: { url: string; channel: st
   return (
     <div className={styles.card}>
       <div className={styles.cardHeader}>
-        {preview?.authorAvatar && <img className={styles.avatar} src={preview.authorAvatar} alt="" />}
+        {preview?.authorAvatar && <GuardedImg className={styles.avatar} src={preview.authorAvatar} alt="" />}
         <span className={styles.site}>{t('markup.twitch.site')}</span>
         <span>{preview?.authorName ?? channel}</span>
       </div>
@@ -73,7 +74,7 @@ function KickCard({ url, preview }: { url: string; preview: LinkPreview }) {
   return (
     <div className={styles.card}>
       <div className={styles.cardHeader}>
-        {preview.authorAvatar && <img className={styles.avatar} src={preview.authorAvatar} alt="" />}
+        {preview.authorAvatar && <GuardedImg className={styles.avatar} src={preview.authorAvatar} alt="" />}
         <span className={styles.site}>{preview.siteName ?? 'kick.com - VOD'}</span>
       </div>
       <ExternalLink url={url}>
@@ -106,9 +107,9 @@ export function PreviewCard({ url, preview }: { url: string; preview: LinkPrevie
     <div className={styles.card}>
       {preview.type === 'media' && preview.video ? (
         preview.animated ? (
-          <video className={styles.media} src={preview.video} muted loop autoPlay playsInline />
+          <GuardedVideo className={styles.media} src={preview.video} muted loop autoPlay playsInline />
         ) : (
-          <video className={styles.media} src={preview.video} controls preload="metadata" />
+          <GuardedVideo className={styles.media} src={preview.video} controls preload="metadata" />
         )
       ) : preview.type === 'media' && preview.audio ? (
         <VoiceMessagePlayer src={preview.audio} />

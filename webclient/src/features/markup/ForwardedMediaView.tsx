@@ -5,6 +5,7 @@ import { forwardedIsImage, type ForwardedMedia } from './forwarded';
 import { ExternalLink } from './MarkupLink';
 import { messageTimeLabel } from './timeLabels';
 import styles from './Embeds.module.css';
+import { GuardedImg } from './GuardedMedia';
 
 export function ForwardedMediaView({ item }: { item: ForwardedMedia }) {
   const { t } = useTranslation();
@@ -22,7 +23,7 @@ export function ForwardedMediaView({ item }: { item: ForwardedMedia }) {
       <span className={styles.forwardedFrom}>{`${t('markup.forwardedFrom', { name: item.realmName ?? t('markup.unknownRealm') })}${when}`}</span>
       {forwardedIsImage(item.url) ? (
         <ExternalLink url={item.url}>
-          <img className={styles.media} src={item.url} alt="" loading="lazy" />
+          <GuardedImg className={styles.media} src={item.url} alt="" loading="lazy" fallback={item.url} />
         </ExternalLink>
       ) : (
         <ExternalLink url={item.url}>{item.url}</ExternalLink>

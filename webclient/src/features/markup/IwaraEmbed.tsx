@@ -7,6 +7,7 @@ import { isDesktopShell } from '../../bridge/desktopBridge';
 import { IwaraCard } from './EmbedCards';
 import { resolveIwaraSources } from './iwara';
 import styles from './Embeds.module.css';
+import { GuardedVideo } from './GuardedMedia';
 
 function DesktopIwara({ url, videoId }: { url: string; videoId: string }) {
   const { t } = useTranslation();
@@ -27,7 +28,7 @@ function DesktopIwara({ url, videoId }: { url: string; videoId: string }) {
     );
   }
   if (at >= sources.length) return <IwaraCard url={url} />;
-  return <video key={sources[at]} className={styles.media} src={sources[at]} controls preload="metadata" aria-label="Iwara" onError={() => setAt(at + 1)} />;
+  return <GuardedVideo key={sources[at]} className={styles.media} src={sources[at]} controls preload="metadata" aria-label="Iwara" onError={() => setAt(at + 1)} fallback={<IwaraCard url={url} />} />;
 }
 
 export function IwaraEmbed({ url, videoId }: { url: string; videoId: string }) {

@@ -8,6 +8,7 @@ import { ViewableImage } from './ViewableImage';
 import { VoiceMessagePlayer } from './VoiceMessagePlayer';
 import { EmbedSender } from './ViewableImage';
 import styles from './Embeds.module.css';
+import { GuardedVideo } from './GuardedMedia';
 
 function Previewed({ url }: { url: string }) {
   const preview = useLinkPreview(url);
@@ -26,7 +27,7 @@ function EmbedBody({ embed }: { embed: Embed }) {
     case 'image':
       return <ViewableImage url={embed.url} className={styles.media} />;
     case 'video':
-      return <video className={styles.media} src={embed.url} controls preload="metadata" />;
+      return <GuardedVideo className={styles.media} src={embed.url} controls preload="metadata" />;
     case 'audio':
       return <VoiceMessagePlayer src={embed.url} />;
     case 'document':

@@ -4,7 +4,7 @@ import { useServerStore } from '../../stores/serverStore';
 import { useSettingsStore } from '../../stores/settingsStore';
 import { stubHttp } from '../../test/httpStub';
 import { resetContentPreferencesForTest } from './contentPreferences';
-import { resetLinkPreviewsForTest } from './linkPreviews';
+import { loadLinkPreview, resetLinkPreviewsForTest } from './linkPreviews';
 import { resetManifestsForTest } from './manifestCache';
 import { resetMarkupConfigForTest, setMarkupConfig } from './markupConfig';
 import { MessageMarkup } from './MessageMarkup';
@@ -149,6 +149,69 @@ describe('links and embeds', () => {
     expect(http.count(`GET ${realm}/api/embeds`)).toBe(1);
   });
 
+  it.each([
+    ['an X post whose preview draws', 'https://x.com/someone/status/1', 'ok', false],
+    ['an X post whose preview fails', 'https://x.com/someone/status/1', 'fail', true],
+    ['a Kick channel whose preview fails', 'https://kick.com/streamer', 'fail', true],
+  ])('a lone address of %s: shown while the preview loads, hidden only once it draws', async (_label, text, outcome, shownAtEnd) => {
+    useServerStore.getState().setActiveServerUrl(realm);
+    let answer: () => void = () => {};
+    const gate = new Promise<void>((resolve) => (answer = resolve));
+    http.stop();
+    http = stubHttp({
+      [`GET ${realm}/api/embeds`]: async () => {
+        await gate;
+        return outcome === 'ok' ? { embed: { title: 'A post', siteName: 'X' } } : { embed: null };
+      },
+    });
+    render(<MessageMarkup text={text} />);
+    expect(screen.getByRole('link', { name: text })).toBeInTheDocument();
+    await act(async () => answer());
+    await waitFor(() => expect(http.count(`GET ${realm}/api/embeds`)).toBe(1));
+    if (shownAtEnd) {
+      // The same request the renderer made: settled once it resolves.
+      await act(async () => {
+        await loadLinkPreview(text);
+      });
+      expect(screen.getByRole('link', { name: text })).toBeInTheDocument();
+    } else {
+      await waitFor(() => expect(screen.getByText('A post')).toBeInTheDocument());
+      expect(screen.queryByRole('link', { name: text })).toBeNull();
+    }
+  });
+
+  it.each([
+    ['a path', 'https://docs.example/wiki/:wave:/Page'],
+    ['a query', 'https://docs.example/find?q=:wave:&page=2'],
+  ])('keeps an address whole when %s holds an emote code, and never looks it up', (_label, address) => {
+    render(<MessageMarkup text={`see ${address} now`} realmAddress={realm} allowEmbeds={false} />);
+    expect(screen.getByRole('link', { name: address })).toHaveAttribute('href', address);
+    expect(document.querySelector('img')).toBeNull();
+    expect(http.count(`GET ${realm}/api/expressions/manifest`)).toBe(0);
+  });
+
+  it('draws an address with a right-to-left override as text with the override shown, and embeds nothing', () => {
+    const { container } = render(<MessageMarkup text={'https://evil.example/\u202Egnp.exe'} />);
+    expect(screen.queryByRole('link')).toBeNull();
+    expect(container.textContent).toBe('https://evil.example/[U+202E]gnp.exe');
+    expect(http.calls).toEqual([]);
+  });
+
+  it('draws no embed for a spoilered link, and asks the preview of a bold link without its markers', async () => {
+    useServerStore.getState().setActiveServerUrl(realm);
+    const { container } = render(<MessageMarkup text="||https://a.example/secret.png||" />);
+    expect(container.querySelector('img')).toBeNull();
+    render(<MessageMarkup text="**https://news.example/story**" />);
+    await waitFor(() => expect(screen.getByText('A story')).toBeInTheDocument());
+    expect(http.calls.find((call) => call.url === `${realm}/api/embeds`)?.config.params).toEqual({ url: 'https://news.example/story' });
+  });
+
+  it('looks up no code written inside code', async () => {
+    render(<MessageMarkup text={'`:https://elsewhere.example:wave:` and\n```\n:https://other.example:pog:\n```'} realmAddress={realm} />);
+    await act(async () => undefined);
+    expect(http.calls.filter((call) => call.url.includes('/api/expressions/manifest'))).toEqual([]);
+  });
+
   it('draws forwarded media instead of its JSON', () => {
     render(<MessageMarkup text={JSON.stringify({ __wrenhold_fwd__: { s: 'Lantern Hall', t: 1_700_000_000, u: 'https://a.example/x.png' } })} />);
     expect(screen.getByText(/^↗ Forwarded from Lantern Hall • /)).toBeInTheDocument();
@@ -180,6 +243,15 @@ describe('attachments', () => {
     expect(screen.queryByText(/img3/)).toBeNull();
     await act(async () => release());
     await waitFor(() => expect(screen.getByRole('img', { name: 'a.png' })).toBeInTheDocument());
+  });
+
+  it.each([
+    ['a sound', { url: '/uploads/s.mp3', name: 's.mp3', mime: 'audio/mpeg', nsfw_tags: ['spoiler'] }, 'audio'],
+    ['a video', { url: '/uploads/v.mp4', name: 'v.mp4', mime: 'video/mp4', nsfw_tags: ['spoiler'] }, 'video'],
+  ])('keeps %s tagged spoiler behind its cover', (_label, attachment, element) => {
+    const { container } = render(<MessageMarkup text="<img1>" attachments={[attachment]} realmAddress={realm} />);
+    expect(screen.getByText('Spoiler')).toBeInTheDocument();
+    expect(container.querySelector(element)).toBeNull();
   });
 
   it('drops every placeholder without attachments', () => {

@@ -4,13 +4,14 @@ import { useMemo, type ReactNode } from 'react';
 import { useSettingsStore } from '../../stores/settingsStore';
 import { parseBlocks, type Block } from './blocks';
 import { CodeBlock } from './CodeBlock';
-import { findEmoteCodes } from './emoteCodes';
+import { drawnEmoteCodes } from './codeScopes';
 import { embedReplacesText, firstEmbed } from './embeds';
 import { ForwardedMediaView } from './ForwardedMediaView';
 import { parseForwarded } from './forwarded';
 import { parseInline } from './inline';
 import { InlineNodes } from './InlineNodes';
 import { LinkEmbed } from './LinkEmbed';
+import { useLinkPreview } from './linkPreviews';
 import { MarkupContext, type MarkupAttachment, type MarkupSettings } from './markupContext';
 import { useOpenMedia } from './mediaViewer/useOpenMedia';
 import { useMarkupCaches } from './useMarkupCaches';
@@ -91,7 +92,8 @@ export function MessageMarkup({
   const thumbnails = useSettingsStore((state) => state.settings.enableImageThumbnailing);
   const forwarded = useMemo(() => parseForwarded(text), [text]);
   const blocks = useMemo(() => (forwarded ? [] : parseBlocks(text)), [text, forwarded]);
-  const codes = useMemo(() => findEmoteCodes(text), [text]);
+  // Only drawn codes are looked up: never those in code or inside an address.
+  const codes = useMemo(() => (forwarded ? [] : drawnEmoteCodes(text)), [text, forwarded]);
   const embed = useMemo(() => (allowEmbeds && !forwarded ? firstEmbed(text) : null), [allowEmbeds, forwarded, text]);
   useMarkupCaches(codes, realmAddress, text.includes(':'));
   const openInViewer = useOpenMedia(realmAddress, senderName, senderAvatar);
@@ -105,7 +107,11 @@ export function MessageMarkup({
     onOpenInvite: onOpenInvite ?? null,
     onOpenMedia: onOpenMedia ?? openInViewer,
   };
-  const hideText = embedReplacesText(text, embed);
+  const replacesText = embedReplacesText(text, embed);
+  // A lone address gives way to its preview only once the preview has drawn: while it loads,
+  // and for good when it fails, the address stays as text.
+  const preview = useLinkPreview(replacesText && embed?.kind === 'preview' ? embed.url : null);
+  const hideText = replacesText && (embed?.kind !== 'preview' || Boolean(preview));
   return (
     <MarkupContext.Provider value={settings}>
       <div className={className ? `${styles.markup} ${className}` : styles.markup}>

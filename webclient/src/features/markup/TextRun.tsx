@@ -9,6 +9,7 @@ import { useMarkupSettings } from './markupContext';
 import { MarkupLink } from './MarkupLink';
 import { holdsOtherContent, tokenizeText } from './textTokens';
 import styles from './Markup.module.css';
+import { mayLoad } from './GuardedMedia';
 
 /** Emotes next to other words are drawn at this size. */
 export const EMOTE_IN_TEXT_PX = 48;
@@ -21,13 +22,23 @@ function PlainText({ text }: { text: string }) {
   return (
     <>
       {splitLinks(text).map((piece, index) =>
-        piece.type === 'text' ? <Fragment key={index}>{piece.text}</Fragment> : <MarkupLink key={index} url={piece.url} label={piece.label} />,
+        piece.type === 'text' ? (
+          <Fragment key={index}>{piece.text}</Fragment>
+        ) : piece.type === 'hidden' ? (
+          <span key={index} className={styles.hiddenCharacters}>
+            {piece.text}
+          </span>
+        ) : (
+          <MarkupLink key={index} url={piece.url} label={piece.label} />
+        ),
       )}
     </>
   );
 }
 
 function DrawnCode({ drawn, raw, size }: { drawn: Drawn; raw: string; size: number }) {
+  // An expression image the page may not load (a manifest or an older-form code naming the user's own network) stays text.
+  if ((drawn.kind === 'emote' || drawn.kind === 'sticker') && !mayLoad(drawn.url)) return <PlainText text={raw} />;
   if (drawn.kind === 'emote') return <img className={styles.emote} src={drawn.url} alt={raw} title={drawn.name} width={size} height={size} style={{ width: size, height: size }} />;
   if (drawn.kind === 'sticker') return <img className={styles.sticker} src={drawn.url} alt={raw} title={drawn.name} />;
   if (drawn.kind === 'emoji') {

@@ -3,6 +3,8 @@ import { useEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from
 import { useTranslation } from 'react-i18next';
 import { plainHttp } from '../../api/httpClient';
 import { mayFetch } from './fetchPolicy';
+import { mayLoad } from './GuardedMedia';
+import { ExternalLink } from './MarkupLink';
 import { BAR_COUNT, computeBars, FALLBACK_BAR, formatElapsed, SEEK_STEP_SECONDS, SPEEDS } from './voiceBars';
 import styles from './VoicePlayer.module.css';
 
@@ -22,7 +24,13 @@ async function decodeFirstChannel(src: string): Promise<Float32Array | null> {
 }
 
 /** `label` names the sound for assistive technology (a voice message, an audio file). */
+/** The voice-message player, or the address as a link when the page may not load it (see GuardedMedia). */
 export function VoiceMessagePlayer({ src, label }: { src: string; label?: string }) {
+  if (!mayLoad(src)) return <ExternalLink url={src}>{label ?? src}</ExternalLink>;
+  return <VoicePlayerBody src={src} label={label} />;
+}
+
+function VoicePlayerBody({ src, label }: { src: string; label?: string }) {
   const { t } = useTranslation();
   const audio = useRef<HTMLAudioElement>(null);
   const [bars, setBars] = useState<number[]>(() => new Array<number>(BAR_COUNT).fill(FALLBACK_BAR));

@@ -6,6 +6,9 @@ import { stubHttp } from '../../test/httpStub';
 import { resetLinkPreviewsForTest } from './linkPreviews';
 import { mayFetch, resetTrustedOriginsForTest, trustOrigin } from './fetchPolicy';
 import { MessageMarkup } from './MessageMarkup';
+import { drawnEmoteCodes } from './codeScopes';
+import { resetManifestsForTest } from './manifestCache';
+import { manifestsToLoad, MAX_MANIFEST_ORIGINS_PER_MESSAGE, MAX_PERSONAL_IDS_PER_MESSAGE } from './useMarkupCaches';
 import { provideMarkupTexts } from './testTexts';
 
 beforeAll(provideMarkupTexts);
@@ -45,7 +48,72 @@ describe('in the desktop shell', () => {
   });
 });
 
+describe('what a message may make the desktop window load', () => {
+  let http: ReturnType<typeof stubHttp>;
+  beforeEach(() => {
+    http = stubHttp({});
+    installDesktopBridgeForTest({ openExternal: vi.fn() });
+  });
+  afterEach(() => {
+    http.stop();
+    resetLinkPreviewsForTest();
+    resetManifestsForTest();
+  });
+
+  it.each([
+    ['an image link', 'http://10.0.0.1/cam.png'],
+    ['a video link', 'http://localhost./clip.mp4'],
+    ['a sound link', 'http://printer/beep.mp3'],
+    ['an older-form emote', '[[emote:cam|http://192.168.1.1/ugc/expressions/cam.png]]'],
+    ['an older-form emote on a wildcard name', '[[emote:cam|http://10.0.0.1.nip.io/ugc/expressions/cam.png]]'],
+  ])('%s on the user\'s own network loads nothing', (_label, text) => {
+    const { container } = render(<MessageMarkup text={text} />);
+    expect(container.querySelector('img, video, audio')).toBeNull();
+    expect(http.calls).toEqual([]);
+  });
+
+  it('still loads media of a public host', () => {
+    const { container } = render(<MessageMarkup text="https://cdn.example/cat.png and [[emote:wave|https://cdn.example/ugc/expressions/w.png]]" />);
+    expect(container.querySelectorAll('img')).toHaveLength(2);
+  });
+});
+
+describe('how many manifests one message may ask for', () => {
+  it('asks the shown realm and at most a few other realms and accounts', () => {
+    const codes = Array.from({ length: 12 }, (_, index) => `:https://r${index}.example:e: :e:acct${index}:`).join(' ');
+    const wanted = manifestsToLoad(drawnEmoteCodes(`${codes} :own:`), 'https://home.example');
+    expect(wanted.filter((entry) => entry.startsWith('r ') && entry !== 'r https://home.example')).toHaveLength(MAX_MANIFEST_ORIGINS_PER_MESSAGE);
+    expect(wanted).toContain('r https://home.example');
+    expect(wanted.filter((entry) => entry.startsWith('p '))).toHaveLength(MAX_PERSONAL_IDS_PER_MESSAGE);
+  });
+});
+
 describe('where manifests and previews may come from', () => {
+  it.each([
+    'http://localhost./x',
+    'http://LOCALHOST../x',
+    'http://router/x',
+    'http://printer.local/x',
+    'http://nas.lan/x',
+    'http://db.internal/x',
+    'http://10.0.0.1.nip.io/x',
+    'http://app.127-0-0-1.sslip.io/x',
+    'http://anything.nip.io/x',
+    'http://lvh.me/x',
+    'http://192-168-1-1.example.com/x',
+    'http://198.18.0.1/x',
+    'http://198.19.255.254/x',
+    'http://2130706433/x',
+    'http://0x7f.1/x',
+    'http://[::ffff:127.0.0.1]/x',
+    'http://[fd00::1]/x',
+    'http://[fe80::1]/x',
+    'http://224.0.0.251/x',
+  ])('refuses the hostile host of %s in the shell', (address) => {
+    expect(mayFetch(address, true)).toBe(false);
+  });
+
+
   it.each([
     ['a public realm in the shell', 'https://realm.example/api/x', true, true],
     ['loopback in the shell', 'http://127.0.0.1:3000/api/x', true, false],

@@ -35,6 +35,19 @@ describe('first-link embed', () => {
     expect(firstEmbed('javascript:alert(1)')).toBeNull();
   });
 
+  it.each([
+    ['a bold link', '**https://x.com/someone/status/1**', { kind: 'preview', url: 'https://x.com/someone/status/1' }],
+    ['a bold-italic image', '***https://a.example/cat.png***', { kind: 'image', url: 'https://a.example/cat.png' }],
+    ['a spoilered link', '||https://a.example/cat.png||', null],
+    ['a spoilered link before a plain one', '||https://a.example/secret.png|| https://a.example/open.png', null],
+    ['a link in code before a drawn one', '`https://a.example/code.png` https://a.example/drawn.png', { kind: 'image', url: 'https://a.example/drawn.png' }],
+    ['a link in a code block', '```\nhttps://a.example/code.png\n```', null],
+  ])('the embed follows the link as drawn: %s', (_label, text, expected) => {
+    const embed = firstEmbed(text);
+    if (expected === null) expect(embed).toBeNull();
+    else expect(embed).toMatchObject(expected);
+  });
+
   it('knows the YouTube player and the short frame', () => {
     const embed = firstEmbed('https://youtube.com/shorts/dQw4w9WgXcQ');
     expect(embed).toMatchObject({ kind: 'youtube', videoId: 'dQw4w9WgXcQ', shorts: true });

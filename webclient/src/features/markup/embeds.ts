@@ -1,6 +1,6 @@
 // Which single embed the first address of a text gets, in a fixed order of kinds.
-import { findEmoteCodes } from './emoteCodes';
-import { findAddresses, inviteOf, type InviteLink } from './links';
+import { firstDrawnAddress } from './codeScopes';
+import { inviteOf, type InviteLink } from './links';
 
 export type Embed =
   | { kind: 'invite'; url: string; invite: InviteLink }
@@ -69,17 +69,14 @@ export function embedFor(address: string): Embed | null {
   return { kind: 'preview', url: address };
 }
 
-/** The embed of the first address of the text once emote codes are taken out. */
+/**
+ * The embed of the first address the text draws: the address its link opens (a bold link's
+ * "**" is no part of it). A link drawn inside a spoiler gets no embed, which would show it
+ * uncovered below the message.
+ */
 export function firstEmbed(text: string): Embed | null {
-  let withoutCodes = '';
-  let at = 0;
-  for (const code of findEmoteCodes(text)) {
-    withoutCodes += `${text.slice(at, code.start)} `;
-    at = code.end;
-  }
-  withoutCodes += text.slice(at);
-  const first = findAddresses(withoutCodes)[0];
-  return first ? embedFor(first) : null;
+  const first = firstDrawnAddress(text);
+  return first && !first.inSpoiler ? embedFor(first.address) : null;
 }
 
 const SOCIAL_PREVIEW_HOSTS = ['twitter.com', 'x.com', 'fxtwitter.com', 'vxtwitter.com', 'fixupx.com', 'fixvx.com', 'nitter.net', 'kick.com'];

@@ -60,6 +60,12 @@ describe('normalising codes before sending', () => {
     ['older form off the realm without the right', '[[emote:pog|https://other.example/ugc/expressions/p.png]]', withRights(false, false), ':pog:'],
     ['older form on the realm stays', '[[emote:pog|/ugc/expressions/p.png]]', withRights(false, false), '[[emote:pog|/ugc/expressions/p.png]]'],
     ['older form with blank name', '[[sticker:|https://other.example/ugc/expressions/p.png]]', withRights(false, false), ':sticker:'],
+    ['leaves a case-sensitive path of an address alone', 'see https://docs.example/Api:Main:Page/x', withRights(false, false), 'see https://docs.example/Api:Main:Page/x'],
+    ['leaves an address query alone', 'https://a.example/?q=:Wave:&r=:Pog:', withRights(false, false), 'https://a.example/?q=:Wave:&r=:Pog:'],
+    ['leaves inline code alone', 'type `:https://other.example:Pog:` then :https://other.example:pog:', withRights(false, false), 'type `:https://other.example:Pog:` then :pog:'],
+    ['leaves a code block alone', '```\n:https://other.example:Pog:\n```', withRights(false, false), '```\n:https://other.example:Pog:\n```'],
+    ['leaves code in a quoted heading line alone', '> `:Cat:acct1:` :Cat:acct1:', withRights(false, false), '> `:Cat:acct1:` :cat:'],
+    ['still rewrites a code next to an address', 'https://a.example/x :Wave:', withRights(false, false), 'https://a.example/x :wave:'],
   ])('%s', (_name, text, context, expected) => {
     expect(normaliseEmoteCodes(text, context)).toBe(expected);
   });

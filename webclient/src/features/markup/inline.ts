@@ -30,7 +30,9 @@ function occurrenceTables(text: string): Int32Array[] {
   });
 }
 
-function parseRange(text: string, tables: Int32Array[], from: number, to: number, depth: number): InlineNode[] {
+type CodeSpanSink = (start: number, end: number) => void;
+
+function parseRange(text: string, tables: Int32Array[], from: number, to: number, depth: number, onCode?: CodeSpanSink): InlineNode[] {
   const nodes: InlineNode[] = [];
   let plainStart = from;
   let at = from;
@@ -47,8 +49,10 @@ function parseRange(text: string, tables: Int32Array[], from: number, to: number
         const close = contentStart + 1 <= to ? tables[d][contentStart + 1] : -1;
         if (close < 0 || close + marker.length > to) continue;
         flushPlain(at);
-        if (type === 'code') nodes.push({ type: 'code', text: text.slice(contentStart, close) });
-        else nodes.push({ type, children: parseRange(text, tables, contentStart, close, depth + 1) });
+        if (type === 'code') {
+          nodes.push({ type: 'code', text: text.slice(contentStart, close) });
+          onCode?.(at, close + marker.length);
+        } else nodes.push({ type, children: parseRange(text, tables, contentStart, close, depth + 1, onCode) });
         at = close + marker.length;
         plainStart = at;
         matched = true;
@@ -63,4 +67,11 @@ function parseRange(text: string, tables: Int32Array[], from: number, to: number
 
 export function parseInline(text: string): InlineNode[] {
   return parseRange(text, occurrenceTables(text), 0, text.length, 0);
+}
+
+/** Where the inline code spans of one line are (markers included), exactly as parseInline finds them. */
+export function inlineCodeSpans(text: string): { start: number; end: number }[] {
+  const spans: { start: number; end: number }[] = [];
+  parseRange(text, occurrenceTables(text), 0, text.length, 0, (start, end) => spans.push({ start, end }));
+  return spans;
 }

@@ -3,7 +3,20 @@
 // repetition, so matching stays linear.
 import { markupConfig } from './markupConfig';
 
-export type LinkPiece = { type: 'text'; text: string } | { type: 'link'; url: string; label: string };
+/** `hidden`: an address holding characters a reader cannot see; drawn as text with them shown. */
+export type LinkPiece = { type: 'text'; text: string } | { type: 'link'; url: string; label: string } | { type: 'hidden'; text: string };
+
+// Zero-width characters, bidi controls and control characters: in an address they make the
+// text a reader sees differ from the address that opens (a right-to-left override reverses it).
+// eslint-disable-next-line no-control-regex
+const HIDDEN_CHARACTER = /[\u0000-\u001f\u007f-\u009f\u200b-\u200f\u202a-\u202e\u2060-\u2064\u2066-\u2069\ufeff]/g;
+
+/** The text with every hidden character written out as its code point, e.g. "[U+202E]". */
+export function revealHidden(text: string): string {
+  return text.replace(HIDDEN_CHARACTER, (char) => `[U+${char.charCodeAt(0).toString(16).toUpperCase().padStart(4, '0')}]`);
+}
+
+const holdsHidden = (text: string) => new RegExp(HIDDEN_CHARACTER.source).test(text);
 
 // A label is short; an address of a markdown link stops at the next "[", so one attempt
 // never rescans another's text.
@@ -35,7 +48,8 @@ export function splitLinks(text: string): LinkPiece[] {
     const address = match[2] ?? match[0];
     const url = safeHttpUrl(address);
     pushText(text.slice(at, start));
-    if (url) pieces.push({ type: 'link', url: address, label: match[1] ?? address });
+    if (holdsHidden(match[0])) pieces.push({ type: 'hidden', text: revealHidden(match[0]) });
+    else if (url) pieces.push({ type: 'link', url: address, label: match[1] ?? address });
     else pushText(match[0]);
     at = start + match[0].length;
   }
@@ -72,4 +86,12 @@ export function inviteOf(address: string, publicWebOrigin: string = markupConfig
   const match = INVITE_PATH.exec(url.pathname);
   if (!match) return null;
   return { code: match[1], canonical: `${url.origin}/invite/${match[1]}` };
+}
+
+/** Where each address of the text lies (a markdown link from its "[" on), starting the search at `from`. */
+export function nextAddressRange(text: string, from: number): { start: number; end: number } | null {
+  const pattern = new RegExp(LINK_PATTERN.source, 'gi');
+  pattern.lastIndex = from;
+  const match = pattern.exec(text);
+  return match ? { start: match.index, end: match.index + match[0].length } : null;
 }

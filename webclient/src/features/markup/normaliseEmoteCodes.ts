@@ -1,6 +1,7 @@
 // Rewrites the emote codes of a text about to be sent, so that it only names expressions
 // the sender may use and other clients can find them.
-import { findEmoteCodes, formatEmoteCode, hasExpressionPath, type EmoteCode, type LegacyEmoteCode } from './emoteCodes';
+import { sendableEmoteCodes } from './codeScopes';
+import { formatEmoteCode, hasExpressionPath, type EmoteCode, type LegacyEmoteCode } from './emoteCodes';
 
 /** Names of one realm's expressions that the picker has already loaded. */
 export interface LoadedRealmNames {
@@ -60,7 +61,8 @@ export function normaliseEmoteCodes(text: string, context: NormaliseContext): st
   const trimmed = text.trim();
   const parts: string[] = [];
   let at = 0;
-  for (const code of findEmoteCodes(trimmed)) {
+  // Codes in code and inside addresses are text: rewriting them would change what was typed.
+  for (const code of sendableEmoteCodes(trimmed)) {
     parts.push(trimmed.slice(at, code.start));
     parts.push(code.kind === 'code' ? normaliseCode(code, context) : normaliseLegacy(code, context));
     at = code.end;

@@ -1,7 +1,8 @@
 // Splits a run of unformatted text into emote codes, attachment placeholders and the text
 // between them, and tells whether the run holds anything besides codes, addresses and
 // blanks (which decides the size of its emotes).
-import { findEmoteCodes, type AnyEmoteCode } from './emoteCodes';
+import { codesOutsideAddresses } from './codeScopes';
+import type { AnyEmoteCode } from './emoteCodes';
 import { safeHttpUrl } from './links';
 
 export type TextToken = { type: 'text'; text: string } | { type: 'code'; code: AnyEmoteCode } | { type: 'placeholder'; index: number; raw: string };
@@ -29,7 +30,8 @@ export function tokenizeText(text: string): TextToken[] {
       continue;
     }
     let at = 0;
-    for (const code of findEmoteCodes(piece.text)) {
+    // A code inside an address is part of the address: the link stays whole.
+    for (const code of codesOutsideAddresses(piece.text)) {
       if (code.start > at) tokens.push({ type: 'text', text: piece.text.slice(at, code.start) });
       tokens.push({ type: 'code', code });
       at = code.end;

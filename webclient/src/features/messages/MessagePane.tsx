@@ -18,7 +18,7 @@ export function MessagePane({ serverUrl, channel }: { serverUrl: string; channel
       <div className={styles.toolbar}>
         <IconButton label={t('messages.pins.button')} icon={<Pin size={18} />} aria-expanded={pinsOpen} onClick={() => setPinsOpen((open) => !open)} />
       </div>
-      {pinsOpen && <PinnedMessages key={channel.id} channelId={channel.id} onClose={() => setPinsOpen(false)} />}
+      {pinsOpen && <PinnedMessages key={channel.id} serverUrl={serverUrl} channelId={channel.id} onClose={() => setPinsOpen(false)} />}
       <MessageList key={channel.id} serverUrl={serverUrl} channelId={channel.id} />
       <TypingIndicator channelId={channel.id} />
       <Composer serverUrl={serverUrl} channelId={channel.id} label={t('messages.composerLabel', { channel: channel.name })} />

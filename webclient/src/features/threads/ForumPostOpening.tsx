@@ -1,14 +1,13 @@
 import { useEffect, useState } from 'react';
 import type { ChatMessage } from '../../stores/messageStore';
 import type { Thread } from '../../stores/threadStore';
-import { realmFileUrl } from './threadModel';
+import { MessageAttachments, MessageMarkup, type MarkupAttachment } from '../markup';
 import { fetchPostOpening } from './threadOperations';
 import styles from './Threads.module.css';
 
-const fileNameOf = (url: string) => decodeURIComponent(url.split(/[?#]/)[0].split('/').pop() ?? '') || url;
 const text = (value: unknown) => (typeof value === 'string' ? value : '');
 
-/** What the author wrote to open a forum post, shown above the replies as plain text. */
+/** What the author wrote to open a forum post, drawn like any message above the replies. */
 export function ForumPostOpening({ serverUrl, post }: { serverUrl: string; post: Thread }) {
   const [opening, setOpening] = useState<{ postId: string; message: ChatMessage | null } | null>(null);
   const parentId = post.parent_message_id;
@@ -28,20 +27,16 @@ export function ForumPostOpening({ serverUrl, post }: { serverUrl: string; post:
   const message = opening?.postId === String(post.id) ? opening.message : null;
   if (!message) return null;
   const author = text(message.display_name) || text(message.username);
+  const attachments = (message.attachments ?? []).map((attachment) => {
+    const own = (attachment as MarkupAttachment).nsfw_tags;
+    return { ...attachment, nsfw_tags: Array.isArray(own) ? own : message.nsfw_tags } as MarkupAttachment;
+  });
+  const content = typeof message.content === 'string' ? message.content : '';
   return (
     <div className={styles.opening}>
       {author && <p className={styles.openingAuthor}>{author}</p>}
-      {message.content && <p className={styles.openingText}>{message.content}</p>}
-      {(message.attachments ?? []).map((attachment) => {
-        const url = realmFileUrl(serverUrl, attachment.url);
-        if (!url) return null;
-        const name = fileNameOf(attachment.url);
-        return attachment.mime?.startsWith('image/') ? (
-          <img key={attachment.url} className={styles.openingImage} src={url} alt={name} />
-        ) : (
-          <a key={attachment.url} href={url} target="_blank" rel="noreferrer noopener">{name}</a>
-        );
-      })}
+      {content && <MessageMarkup className={styles.openingText} text={content} realmAddress={serverUrl} attachments={attachments} senderName={author} />}
+      <MessageAttachments attachments={attachments} realmAddress={serverUrl} text={content} senderName={author} />
     </div>
   );
 }

@@ -41,6 +41,18 @@ beforeEach(() => {
 
 afterEach(() => http?.stop());
 
+describe('a question the realm refuses to make required', () => {
+  it('shows the realm\'s reason and leaves the question optional', async () => {
+    const reason = 'A required question needs at least one answer.';
+    serve({ [`PUT ${REALM}/api/admin/welcome/questions/1`]: () => status(400, { error: reason }) });
+    render(<WelcomeSection serverUrl={REALM} />);
+    await screen.findByDisplayValue('First?');
+    fireEvent.click(screen.getAllByRole('switch', { name: 'Required' })[0]);
+    await screen.findByText(reason);
+    expect(screen.getAllByRole('switch', { name: 'Required' })[0]).toHaveAttribute('aria-checked', 'false');
+  });
+});
+
 describe('a refused reorder shows the saved order again', () => {
   it('questions moved with the keyboard go back when the realm refuses the order', async () => {
     serve({ [`PUT ${REALM}/api/admin/welcome/questions/reorder`]: () => status(500, {}) });

@@ -8,6 +8,7 @@ export function WorkspaceBanners() {
   const { t } = useTranslation();
   const blocked = useUIStore((state) => state.sslBlockedServerUrl);
   const listAvailable = useServerStore((state) => state.listAvailable);
+  const listSyncFailed = useServerStore((state) => state.listSyncFailed);
   return (
     <>
       {blocked && (
@@ -20,6 +21,12 @@ export function WorkspaceBanners() {
         <div className={styles.banner} role="status">
           <ShieldAlert size={18} className={styles.bannerIcon} aria-hidden="true" />
           {t('workspace.listUnavailable')}
+        </div>
+      )}
+      {listAvailable && listSyncFailed && (
+        <div className={styles.banner} role="status">
+          <ShieldAlert size={18} className={styles.bannerIcon} aria-hidden="true" />
+          {t('workspace.listSyncFailed')}
         </div>
       )}
     </>

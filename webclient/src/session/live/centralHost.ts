@@ -26,7 +26,8 @@ export function createCentralHost(log: Log): CentralHost {
     },
     runSessionCheck: () => void runSessionCheck(),
     storeDirectMessage(payload) {
-      // The direct-message screens decrypt and keep these; until one listens the message is only delivered.
+      // The direct-message screens decrypt and keep these; until one stores it here the message
+      // is not acknowledged as delivered, so the sender's copy does not claim it arrived.
       publishLiveEvent('dm:message', payload, AUTH_BASE, log);
       return Promise.resolve(null);
     },

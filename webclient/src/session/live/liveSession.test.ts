@@ -34,6 +34,7 @@ function realmAnswers(url: string, userId: number, extra: Record<string, StubHan
     [`GET ${url}/api/auth/me`]: () => ({ token: `renewed-${url}`, user: { id: userId, username: 'wren', role: 'member' } }),
     [`GET ${url}/api/bots/commands`]: () => [],
     [`GET ${url}/api/server`]: () => ({ name: url }),
+    [`GET ${url}/api/server/identity`]: () => ({ realmInstanceId: `realm-${url}`, realmKeyFingerprint: 'f1' }),
     [`GET ${url}/api/channels`]: () => [{ id: 1, name: 'general', type: 'text', position: 0 }],
     [`GET ${url}/api/categories`]: () => [],
     [`PATCH ${url}/api/profile/me`]: () => ({}),
@@ -226,6 +227,9 @@ describe('a central account', () => {
     markCentralRealmsReady();
     const socket = socketOf(A)!;
     socket.serverSays('connect_error', new Error('Invalid token'));
+    // The realm's identity is read before the exchange.
+    await flush();
+    await flush();
     await flush();
     await flush();
     expect(useServerStore.getState().servers.some((server) => server.url === A)).toBe(!removed);

@@ -3,6 +3,10 @@ import { useAuthStore } from '../../stores/authStore';
 import { unverifiedTrust, useServerStore, type RealmServerEntry } from '../../stores/serverStore';
 import { stubHttp } from '../../test/httpStub';
 import { exchangeRefusal, createRealtimeHost } from './realtimeHost';
+import { logout } from '../signOut';
+import { useDMStore } from '../../stores/dmStore';
+import { useCallStore } from '../../stores/callStore';
+import { useNotificationStore } from '../../stores/notificationStore';
 
 const A = 'http://a.test';
 const B = 'http://b.test';
@@ -102,5 +106,55 @@ describe('the session seen by the realtime layer', () => {
     await vi.waitFor(() => expect(http.calls).toHaveLength(2));
     expect(http.calls[0]).toMatchObject({ body: { lastReadAt: 1_700_000_000 }, authorization: `Bearer token-${B}` });
     expect(http.calls[1]).toMatchObject({ body: { streamKind: 'server', streamId: B, subsourceId: '12' } });
+  });
+});
+
+describe('exchanging the central token after a refused realm handshake', () => {
+  const APPROVED = { realmInstanceId: 'realm-a', realmKeyFingerprint: 'aa' };
+  const OTHER = { realmInstanceId: 'impostor', realmKeyFingerprint: 'ff' };
+
+  it.each([
+    ['the approved identity', APPROVED, true, { ok: true, token: 'fresh' }, 'trusted'],
+    ['another identity', OTHER, false, { ok: false, reason: 'untrusted' }, 'changed'],
+    ['no identity at all', null, false, { ok: false, reason: 'failed' }, 'trusted'],
+  ] as const)('a realm answering with %s', async (_label, identity, tokenSent, result, trustAfter) => {
+    useAuthStore.setState({ isAuthenticated: true, token: 'central-token', user: { id: 'c1', username: 'wren', accountType: 'central' } });
+    useServerStore.setState({ servers: [entry(A, { realmTrust: { ...unverifiedTrust(), state: 'trusted', approvedIdentity: APPROVED, seenIdentity: APPROVED } })] });
+    const http = stubHttp({
+      [`GET ${A}/api/server/identity`]: () => identity ?? { error: 'none' },
+      [`POST ${A}/api/auth/central`]: () => ({ token: 'fresh', user: { id: 9 } }),
+    });
+    stopHttp = http.stop;
+    expect(await newHost().exchangeCentralToken(A)).toEqual(result);
+    const sentToken = http.calls.some((call) => JSON.stringify(call.body ?? '').includes('central-token'));
+    expect(sentToken).toBe(tokenSent);
+    expect(useServerStore.getState().servers[0].realmTrust.state).toBe(trustAfter);
+  });
+});
+
+describe('what a sign-out leaves for the next account', () => {
+  it('forgets the realm user ids it learnt', async () => {
+    signInCentral(A);
+    const http = stubHttp({ [`GET ${B}/api/auth/me`]: () => ({ user: { id: 31 } }), [`GET ${B}/api/users`]: () => [] });
+    stopHttp = http.stop;
+    const host = newHost();
+    host.onRealmConnected(B);
+    await vi.waitFor(() => expect(host.realmUserId(B)).toBe('31'));
+    logout();
+    useAuthStore.setState({ isAuthenticated: true, token: 'central-2', user: { id: 'c2', username: 'robin', accountType: 'central' } });
+    useServerStore.setState({ servers: [entry(B)] });
+    expect(host.realmUserId(B)).toBeNull();
+  });
+
+  it.each([
+    ['direct messages', () => useDMStore.setState({ conversations: [{ id: 'x' } as never], deliveredIds: ['m1'] }), () => useDMStore.getState().conversations.length + useDMStore.getState().deliveredIds.length],
+    ['the call', () => useCallStore.setState({ phase: 'active' as never, callId: 'c' }), () => (useCallStore.getState().callId ? 1 : 0)],
+    ['notifications', () => useNotificationStore.setState({ notifications: [{ id: 'n1' } as never] }), () => useNotificationStore.getState().notifications.length],
+  ])('empties %s', (_label, fill, held) => {
+    signInCentral(A);
+    fill();
+    expect(held()).toBeGreaterThan(0);
+    logout();
+    expect(held()).toBe(0);
   });
 });

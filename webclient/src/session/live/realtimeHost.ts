@@ -9,9 +9,12 @@ import { setChannelPrefs } from '../../features/channels';
 import { showToast } from '../../ui';
 import { loadRealmLists } from '../realmContent';
 import { persistSession } from '../sessionRecord';
+import { onSignOut } from '../signOut';
 import { realmFields } from '../sessionUser';
 import { exchangeCentralToken } from '../servers/joinRealm';
+import { checkRealmIdentity, markRealmChanged } from '../servers/realmTrust';
 import { applyServerInfo } from '../servers/applyServerInfo';
+import { rememberRealmAccount } from '../servers/realmAccount';
 import { persistServers } from '../servers/serverListSync';
 import { snapshotWithMessage } from './backgroundSnapshot';
 import { publishLiveEvent } from './liveEvents';
@@ -49,6 +52,8 @@ export function exchangeRefusal(status: number | null, error: string | null): To
  */
 export function createRealtimeHost(actions: SessionActions, log: Log): RealtimeHost {
   const realmUserIds = new Map<string, string>();
+  // Learnt for the account that signed out; the next one must not judge "own message" by them.
+  onSignOut(() => realmUserIds.clear());
 
   const applyRealmMe = (serverUrl: string, answer: unknown) => {
     if (!answer || typeof answer !== 'object') return;
@@ -58,7 +63,7 @@ export function createRealtimeHost(actions: SessionActions, log: Log): RealtimeH
     if (auth.user?.accountType === 'central') {
       // The socket keeps its handshake; the new token is used from its next connection on.
       if (typeof token === 'string' && token) useServerStore.getState().updateServerToken(serverUrl, token);
-      if (user && shownRealmUrl() === serverUrl) auth.updateUser(realmFields(user));
+      if (user) rememberRealmAccount(serverUrl, realmFields(user));
       return;
     }
     if (auth.serverUrl !== serverUrl) return;
@@ -110,6 +115,14 @@ export function createRealtimeHost(actions: SessionActions, log: Log): RealtimeH
     },
     setRealmStatus: (serverUrl, status) => useServerStore.getState().setServerStatus(serverUrl, status),
     async exchangeCentralToken(serverUrl) {
+      // A refused handshake may come from someone else now answering at the address: the
+      // central token goes only to the identity the user approved, as on every other exchange.
+      const identity = await checkRealmIdentity(serverUrl);
+      if (identity.kind === 'changed') {
+        markRealmChanged(serverUrl, identity.identity);
+        return { ok: false, reason: 'untrusted' };
+      }
+      if (identity.kind === 'failed') return { ok: false, reason: 'failed' };
       try {
         const { token, user } = await exchangeCentralToken(serverUrl);
         applyRealmMe(serverUrl, { token, user });

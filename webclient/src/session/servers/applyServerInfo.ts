@@ -1,6 +1,6 @@
 import { useAuthStore } from '../../stores/authStore';
 import { findServer, useServerStore } from '../../stores/serverStore';
-import { iconUrl } from './serverEntry';
+import { iconUrl, listedInfo } from './serverEntry';
 import { persistServers } from './serverListSync';
 
 /**
@@ -10,10 +10,10 @@ import { persistServers } from './serverListSync';
 export function applyServerInfo(serverUrl: string, info: Record<string, unknown>, shownRealmUrl: string | null): void {
   const entry = findServer(serverUrl);
   if (entry) {
-    const merged = { ...(entry.info ?? {}), ...info };
+    const merged = listedInfo({ ...(entry.info ?? {}), ...info });
     useServerStore.getState().updateServer(serverUrl, {
       info: merged,
-      name: typeof info.name === 'string' && info.name ? info.name : entry.name,
+      name: typeof merged?.name === 'string' && merged.name ? merged.name : entry.name,
       icon: 'serverIcon' in info ? iconUrl(serverUrl, info.serverIcon) : entry.icon,
     });
     persistServers();

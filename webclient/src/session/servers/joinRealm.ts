@@ -1,12 +1,13 @@
 import { httpFailure, plainHttp } from '../../api/httpClient';
 import { isBlockedFromPage, isHttpsPage } from '../../api/pageSecurity';
 import { BlockedRealmError } from '../../api/realmClient';
-import { currentCentralToken, useAuthStore } from '../../stores/authStore';
+import { currentCentralToken } from '../../stores/authStore';
 import { findServer, useServerStore, type RealmServerEntry } from '../../stores/serverStore';
 import { realmUrlForPage } from '../realmUrl';
 import { sessionText } from '../sessionText';
 import { realmFields } from '../sessionUser';
 import { copyCentralPictures } from './pictureCopy';
+import { rememberRealmAccount } from './realmAccount';
 import { checkRealmIdentity, markRealmChanged, verifyRealmTrust } from './realmTrust';
 import { newServerEntry } from './serverEntry';
 import { persistServers, whenServerListReady } from './serverListSync';
@@ -43,7 +44,7 @@ export async function exchangeCentralToken(url: string, inviteCode?: string | nu
 /** Merges what the realm knows about the signed-in central user (rights, owner flag, onboarding). */
 export function applyServerAuthRefresh({ serverUrl, token, user }: { serverUrl: string; token: string; user: Record<string, unknown> }): void {
   useServerStore.getState().updateServerToken(serverUrl, token);
-  if (useServerStore.getState().activeServerUrl === serverUrl) useAuthStore.getState().updateUser(realmFields(user));
+  rememberRealmAccount(serverUrl, realmFields(user));
 }
 
 /**

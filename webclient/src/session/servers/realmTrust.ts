@@ -5,6 +5,7 @@ import { BlockedRealmError, createApi } from '../../api/realmClient';
 import { findServer, useServerStore, type RealmIdentity, type RealmTrust } from '../../stores/serverStore';
 import { useUIStore } from '../../stores/uiStore';
 import { persistServers } from './serverListSync';
+import { goHome } from './switchServer';
 
 const REQUEST_TIMEOUT_MS = 10_000;
 
@@ -30,7 +31,8 @@ export function markRealmChanged(url: string, seen: RealmIdentity, now = Date.no
   setTrust(url, { state: 'changed', seenIdentity: seen, lastSeenAt: now });
   useServerStore.getState().setServerStatus(url, 'disconnected');
   if (useServerStore.getState().activeServerUrl === url) {
-    useServerStore.getState().setActiveServerUrl(null);
+    // Left like any realm: its channels go into its snapshot and the stores are emptied for the next one.
+    goHome();
     useUIStore.setState({ realmTrustPromptUrl: url });
   }
   persistServers();

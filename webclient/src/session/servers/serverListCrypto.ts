@@ -1,6 +1,14 @@
 // The server list leaves this device only encrypted: AES-GCM under SHA-256 of the sync key.
 
-const toBase64 = (bytes: Uint8Array) => btoa(String.fromCharCode(...bytes));
+// Spreading a whole list into one call overflows the call stack past ~100 KB: encode in slices.
+const BASE64_SLICE = 0x8000;
+export function toBase64(bytes: Uint8Array): string {
+  let binary = '';
+  for (let start = 0; start < bytes.length; start += BASE64_SLICE) {
+    binary += String.fromCharCode(...bytes.subarray(start, start + BASE64_SLICE));
+  }
+  return btoa(binary);
+}
 const fromBase64 = (text: string) => Uint8Array.from(atob(text), (char) => char.charCodeAt(0));
 
 async function listKey(syncKey: string): Promise<CryptoKey> {

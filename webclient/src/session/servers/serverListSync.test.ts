@@ -2,9 +2,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AUTH_BASE } from '../../config/authBase';
 import { useAuthStore } from '../../stores/authStore';
 import { initialServerState, unverifiedTrust, useServerStore, type RealmServerEntry } from '../../stores/serverStore';
-import { fakeJwt, NETWORK_DOWN, stubHttp } from '../../test/httpStub';
+import { fakeJwt, NETWORK_DOWN, status, stubHttp } from '../../test/httpStub';
 import { encryptServerList } from './serverListCrypto';
-import { flushServerSync, loadPersistedServers, persistServers, SYNC_DELAY_MS } from './serverListSync';
+import { newServerEntry, parseServerList } from './serverEntry';
+import { flushServerSync, loadPersistedServers, persistServers, SYNC_DELAY_MS, SYNC_RETRY_MS } from './serverListSync';
 
 const SYNC_KEY = 'sync-key-of-wren';
 
@@ -18,8 +19,10 @@ const entry = (url: string, name = url): RealmServerEntry => ({
   realmTrust: unverifiedTrust(),
 });
 
-function signInCentral(syncKey = SYNC_KEY) {
-  useAuthStore.setState({ token: fakeJwt({ sub: '1', type: 'central' }), syncKey, isAuthenticated: true, user: { id: '1', username: 'wren', accountType: 'central' } });
+function signInCentral(syncKey = SYNC_KEY, id = '1') {
+  useAuthStore.setState({ token: fakeJwt({ sub: id, type: 'central' }), syncKey, isAuthenticated: true, user: { id, username: `user${id}`, accountType: 'central' } });
+  // The list in memory is this account's (as after its own list was read).
+  if (useServerStore.getState().listOwner === null) useServerStore.setState({ listOwner: id });
 }
 
 /** The central copy as the service keeps it: whatever was last uploaded. */
@@ -88,7 +91,7 @@ describe('server list of a central account', () => {
   });
 
   it('shows the device copy and holds uploads when the central service cannot be reached', async () => {
-    localStorage.setItem('wrenhold_servers', JSON.stringify([entry('https://local.example', 'Local copy')]));
+    localStorage.setItem('wrenhold_servers.1', JSON.stringify([entry('https://local.example', 'Local copy')]));
     const http = stubHttp({ [`GET ${AUTH_BASE}/api/servers`]: () => NETWORK_DOWN, [`POST ${AUTH_BASE}/api/servers/sync`]: () => ({ ok: true }) });
     stop = http.stop;
     expect(await loadPersistedServers()).toBe('unreachable');
@@ -106,7 +109,101 @@ describe('server list of a central account', () => {
     persistServers();
     await flushServerSync();
     expect(http.count(`POST ${AUTH_BASE}/api/servers/sync`)).toBe(1);
-    expect(JSON.parse(localStorage.getItem('wrenhold_servers')!)[0].name).toBe('A');
+    expect(JSON.parse(localStorage.getItem('wrenhold_servers.1')!)[0].name).toBe('A');
+  });
+});
+
+describe('upload of a large server list', () => {
+  beforeEach(() => signInCentral());
+
+  it('uploads a list far above the call-stack limit of a one-shot encoding, and reads it back', async () => {
+    const central = centralCopy(null);
+    stop = central.http.stop;
+    const many = Array.from({ length: 400 }, (_, index) => entry(`https://realm${index}.example`, `Realm ${index} ${'n'.repeat(600)}`));
+    useServerStore.setState({ servers: many });
+    persistServers();
+    await flushServerSync();
+    expect(central.http.count(`POST ${AUTH_BASE}/api/servers/sync`)).toBe(1);
+    expect(central.current()!.payload.length).toBeGreaterThan(200_000);
+    expect(useServerStore.getState().listSyncFailed).toBe(false);
+    useServerStore.setState({ servers: [] });
+    expect(await loadPersistedServers()).toBe('loaded');
+    expect(useServerStore.getState().servers).toHaveLength(400);
+  });
+
+  it('keeps only the listed fields of a verbose realm info, whether joined now or read from a stored list', () => {
+    const verbose = { name: 'Verbose', mentionAlias: '@all', welcomeBoardEnabled: true, rules: 'r'.repeat(300_000), description: 'd'.repeat(50_000), nested: { big: 'x'.repeat(10_000) } };
+    const listed = { name: 'Verbose', mentionAlias: '@all', welcomeBoardEnabled: true, description: 'd'.repeat(1_024) };
+    expect(newServerEntry('https://verbose.example', verbose, 'token').info).toEqual(listed);
+    expect(parseServerList([{ ...entry('https://verbose.example'), info: verbose }]).servers[0].info).toEqual(listed);
+  });
+
+  it('shows a failed upload and tries again until it goes through', async () => {
+    let refuse = true;
+    const http = stubHttp({ [`POST ${AUTH_BASE}/api/servers/sync`]: () => (refuse ? status(502, { error: 'bad gateway' }) : { ok: true }) });
+    stop = http.stop;
+    vi.useFakeTimers();
+    useServerStore.setState({ servers: [entry('https://a.example', 'A')] });
+    persistServers();
+    await vi.advanceTimersByTimeAsync(SYNC_DELAY_MS);
+    await vi.waitFor(() => expect(useServerStore.getState().listSyncFailed).toBe(true));
+    refuse = false;
+    await vi.advanceTimersByTimeAsync(SYNC_RETRY_MS);
+    await vi.waitFor(() => expect(useServerStore.getState().listSyncFailed).toBe(false));
+    expect(http.count(`POST ${AUTH_BASE}/api/servers/sync`)).toBe(2);
+  });
+});
+
+describe('server list when another central account signs in', () => {
+  // The first account's list, with its realm tokens, stays in memory after its session expired.
+  function leftByFirstAccount() {
+    const old = { ...entry('https://old.example', 'Old account realm'), token: 'first-account-realm-token' };
+    useServerStore.setState({ servers: [old], serverLayout: [{ type: 'server', url: old.url }], listOwner: '1' });
+    localStorage.setItem('wrenhold_servers', JSON.stringify([old]));
+    localStorage.setItem('wrenhold_servers.1', JSON.stringify([old]));
+    useAuthStore.setState({ token: null, syncKey: null, isAuthenticated: false, user: null });
+  }
+
+  it.each([
+    ['no answer', () => NETWORK_DOWN],
+    ['an error answer', () => status(500, { error: 'boom' })],
+    ['a refused token', () => status(401, { error: 'invalid token' })],
+  ])('starts the new account empty when its list request gets %s, and uploads nothing', async (_label, answer) => {
+    leftByFirstAccount();
+    const http = stubHttp({ [`GET ${AUTH_BASE}/api/servers`]: answer, [`POST ${AUTH_BASE}/api/servers/sync`]: () => ({ ok: true }) });
+    stop = http.stop;
+    signInCentral('second-sync-key', '2');
+    expect(await loadPersistedServers()).toBe('unreachable');
+    expect(useServerStore.getState().servers).toEqual([]);
+    expect(JSON.stringify(useServerStore.getState())).not.toContain('first-account-realm-token');
+    vi.useFakeTimers();
+    useServerStore.setState({ servers: [entry('https://new.example')] });
+    persistServers();
+    await vi.advanceTimersByTimeAsync(SYNC_DELAY_MS * 2);
+    await flushServerSync();
+    expect(http.count(`POST ${AUTH_BASE}/api/servers/sync`)).toBe(0);
+    // The unkeyed copy of an older build is gone; the first account keeps its own.
+    expect(localStorage.getItem('wrenhold_servers')).toBeNull();
+    expect(localStorage.getItem('wrenhold_servers.1')).toContain('Old account realm');
+  });
+
+  it('starts the new account from its central copy, never mixed with the old list', async () => {
+    leftByFirstAccount();
+    const central = centralCopy(await encryptServerList({ servers: [entry('https://mine.example', 'Mine')] }, 'second-sync-key'));
+    stop = central.http.stop;
+    signInCentral('second-sync-key', '2');
+    expect(await loadPersistedServers()).toBe('loaded');
+    expect(useServerStore.getState().servers.map((server) => server.name)).toEqual(['Mine']);
+    expect(localStorage.getItem('wrenhold_servers.2')).toContain('Mine');
+  });
+
+  it('gives the same account back its list after its session expired', async () => {
+    leftByFirstAccount();
+    const http = stubHttp({ [`GET ${AUTH_BASE}/api/servers`]: () => NETWORK_DOWN });
+    stop = http.stop;
+    signInCentral(SYNC_KEY, '1');
+    expect(await loadPersistedServers()).toBe('unreachable');
+    expect(useServerStore.getState().servers.map((server) => server.name)).toEqual(['Old account realm']);
   });
 });
 

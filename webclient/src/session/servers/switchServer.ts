@@ -5,7 +5,9 @@ import { findServer, useServerStore } from '../../stores/serverStore';
 import { useUIStore } from '../../stores/uiStore';
 import { LOCAL_KEYS } from '../../storage/keys';
 import { removeItem, writeItem } from '../../storage/webStorage';
-import { loadRealmLists, restoreSnapshot, saveSnapshot } from '../realmContent';
+import { clearRealmStores, loadRealmLists, restoreSnapshot, saveSnapshot } from '../realmContent';
+import { keepShownRealmAccount, showRealmAccount } from './realmAccount';
+import { listedInfo } from './serverEntry';
 import { copyCentralPictures } from './pictureCopy';
 
 /**
@@ -26,8 +28,12 @@ export async function switchServer(url: string): Promise<void> {
   }
   const store = useServerStore.getState();
   if (store.activeServerUrl !== url) {
+    keepShownRealmAccount(store.activeServerUrl);
     saveSnapshot(store.activeServerUrl);
+    // Whatever the stores still hold without a shown realm belongs to no realm this one may show.
+    if (!store.activeServerUrl) clearRealmStores();
     restoreSnapshot(url);
+    showRealmAccount(url);
   }
   if (ui.sslBlockedServerUrl) useUIStore.setState({ sslBlockedServerUrl: null });
   store.setActiveServerUrl(url);
@@ -37,7 +43,8 @@ export async function switchServer(url: string): Promise<void> {
     .get<Record<string, unknown>>(`${url}/api/server`, { timeout: 10_000 })
     .then((response) => {
       if (!response.data) return;
-      useServerStore.getState().updateServer(url, { info: response.data, name: typeof response.data.name === 'string' ? response.data.name : entry.name });
+      // The list keeps only the fields it needs; the screen gets the whole answer.
+      useServerStore.getState().updateServer(url, { info: listedInfo(response.data), name: typeof response.data.name === 'string' ? response.data.name.slice(0, 1_024) : entry.name });
       if (useServerStore.getState().activeServerUrl === url) useAuthStore.getState().patch({ serverInfo: response.data });
     })
     .catch(() => undefined);
@@ -48,7 +55,9 @@ export async function switchServer(url: string): Promise<void> {
 /** Back to the home view: the realm's stores are kept as a snapshot. */
 export function goHome(): void {
   const store = useServerStore.getState();
+  keepShownRealmAccount(store.activeServerUrl);
   saveSnapshot(store.activeServerUrl);
+  showRealmAccount(null);
   store.setActiveServerUrl(null);
   removeItem('local', LOCAL_KEYS.activeServer);
   useAuthStore.getState().patch({ serverUrl: null, serverInfo: null });

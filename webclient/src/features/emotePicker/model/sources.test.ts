@@ -5,9 +5,9 @@ const A = 'http://a.test';
 const B = 'https://b.test:8443';
 const texts = { defaultEmojis: 'Default Emojis', personalEmojis: 'Personal Emojis' };
 const realms: JoinedRealm[] = [
-  { url: A, name: 'Alpha', icon: '/icons/a.png', token: 'ta' },
-  { url: B, name: '  ', icon: null, token: 'tb', info: { name: 'Beta from info', serverIcon: 'https://cdn.test/b.png' } },
-  { url: 'http://c.test', name: null, token: null, info: {} },
+  { url: A, name: 'Alpha', icon: '/icons/a.png' },
+  { url: B, name: '  ', icon: null, info: { name: 'Beta from info', serverIcon: 'https://cdn.test/b.png' } },
+  { url: 'http://c.test', name: null, info: {} },
 ];
 const input = (change: Partial<SourceInput>): SourceInput => ({ accountType: 'central', avatar: 'https://cdn.test/me.png', realms, currentUrl: A, texts, ...change });
 const brief = (sources: PickerSource[]) => sources.map((source) => [source.url, source.name, source.icon, source.isCurrent]);

@@ -14,8 +14,6 @@ export interface PickerSource {
   isCurrent: boolean;
   isDefault: boolean;
   isPersonal: boolean;
-  /** The realm's token for this user, for reading its manifest. */
-  token: string | null;
 }
 
 /** A joined realm as the session knows it. */
@@ -23,7 +21,6 @@ export interface JoinedRealm {
   url: string;
   name?: string | null;
   icon?: string | null;
-  token: string | null;
   info?: Record<string, unknown> | null;
 }
 
@@ -47,10 +44,10 @@ function realmIcon(realm: JoinedRealm): string | null {
 
 export function buildSources({ accountType, avatar, realms, currentUrl, texts }: SourceInput): PickerSource[] {
   const sources: PickerSource[] = [
-    { url: DEFAULT_SOURCE, name: texts.defaultEmojis, icon: null, isCurrent: false, isDefault: true, isPersonal: false, token: null },
+    { url: DEFAULT_SOURCE, name: texts.defaultEmojis, icon: null, isCurrent: false, isDefault: true, isPersonal: false },
   ];
   if (accountType === 'central') {
-    sources.push({ url: PERSONAL_SOURCE, name: texts.personalEmojis, icon: avatar, isCurrent: false, isDefault: false, isPersonal: true, token: null });
+    sources.push({ url: PERSONAL_SOURCE, name: texts.personalEmojis, icon: avatar, isCurrent: false, isDefault: false, isPersonal: true });
   }
   // A local account belongs to one realm, whatever else a stale list holds.
   const listed = accountType === 'local' ? realms.filter((realm) => realm.url === currentUrl).slice(0, 1) : realms;
@@ -62,7 +59,6 @@ export function buildSources({ accountType, avatar, realms, currentUrl, texts }:
       isCurrent: realm.url === currentUrl,
       isDefault: false,
       isPersonal: false,
-      token: realm.token,
     });
   }
   return sources;

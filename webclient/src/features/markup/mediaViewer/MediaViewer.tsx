@@ -9,6 +9,7 @@ import { ExternalLink, openExternally } from '../MarkupLink';
 import { SensitiveCover } from '../SensitiveCover';
 import { useMediaViewerStore, type ViewerItem, type ViewerSession } from './mediaViewerStore';
 import styles from './MediaViewer.module.css';
+import { GuardedImg, GuardedVideo } from '../GuardedMedia';
 
 const FOCUSABLE = 'button:not([disabled]), [href], video[controls], [tabindex]:not([tabindex="-1"])';
 
@@ -30,8 +31,8 @@ function trapTab(event: KeyboardEvent, panel: HTMLElement | null): void {
 
 function Media({ item }: { item: ViewerItem }) {
   if (!item.url) return <span className={styles.fileName}>{item.name}</span>;
-  if (item.kind === 'image') return <img className={styles.media} src={item.url} alt={item.name} />;
-  if (item.kind === 'video') return <video className={styles.media} src={item.url} controls preload="metadata" aria-label={item.name} />;
+  if (item.kind === 'image') return <GuardedImg className={styles.media} src={item.url} alt={item.name} />;
+  if (item.kind === 'video') return <GuardedVideo className={styles.media} src={item.url} controls preload="metadata" aria-label={item.name} />;
   return (
     <ExternalLink url={item.url} className={styles.fileName}>
       {item.name}

@@ -1,6 +1,7 @@
 // What the media viewer and the forward dialog show. One viewer for the whole page: the
 // renderer opens it over a message's media, the mounted host draws it.
 import { defineStore } from '../../../stores/defineStore';
+import { registerSessionReset } from '../../../stores/resetRegistry';
 
 export type ViewerKind = 'image' | 'video' | 'file';
 
@@ -50,3 +51,5 @@ export const openMediaViewer = (items: readonly ViewerItem[], index: number, sen
   useMediaViewerStore.getState().openViewer(items, index, sender);
 
 export const openForwardMedia = (url: string) => useMediaViewerStore.getState().openForward(url);
+
+registerSessionReset(() => useMediaViewerStore.setState(initialMediaViewerState()));

@@ -22,7 +22,7 @@ function usePreviewEmotes(personal: readonly { name: string; url: string | null 
     const origin = realmUrl ? httpOrigin(realmUrl) : null;
     if (!origin) return undefined;
     let live = true;
-    realmExpressionManifest(origin, null)
+    realmExpressionManifest(origin)
       .then((manifest) => {
         const entries = Array.isArray(manifest.emotes) ? (manifest.emotes as ManifestEntry[]) : [];
         return entries.flatMap((entry): Preview[] => {

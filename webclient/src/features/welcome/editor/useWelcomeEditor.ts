@@ -169,7 +169,8 @@ export function useWelcomeEditor(serverUrl: string) {
           await updateWelcomeQuestion(questionId, patch);
           patchQuestions((questions) => questions.map((question) => (sameId(question.id, questionId) ? { ...question, ...patch } : question)));
         },
-        () => t('welcome.errors.updateQuestion'),
+        // The realm says why it refuses (a required question needs an answer first): shown as it says it.
+        (thrown) => errorText(thrown, t('welcome.errors.updateQuestion')),
       ),
 
     deleteQuestion: (questionId: Id) =>
@@ -253,7 +254,8 @@ export function useWelcomeEditor(serverUrl: string) {
           await deleteWelcomeAnswer(answerId);
           patchAnswers(questionId, (answers) => answers.filter((answer) => !sameId(answer.id, answerId)));
         },
-        () => t('welcome.errors.deleteAnswer'),
+        // A required question's last answer cannot go: the realm's reason is shown.
+        (thrown) => errorText(thrown, t('welcome.errors.deleteAnswer')),
       ),
 
     setRulesMode: (rulesMode: WelcomeRules['rulesMode']) => setRules((current) => ({ ...current, rulesMode })),

@@ -99,6 +99,9 @@ const en = {
     failed: 'Something went wrong. Please try again.',
     closePreview: 'Close Preview',
     finishPreview: 'Finish Preview',
+    boardChanged: 'This Realm changed its welcome board. Please go through it again.',
+    backToServers: 'Back to servers',
+    signOut: 'Sign out',
   },
   rulesChannel: {
     title: 'Server Rules',

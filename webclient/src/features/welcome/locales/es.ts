@@ -101,6 +101,9 @@ const es: Texts = {
     failed: 'Algo salió mal. Inténtalo de nuevo.',
     closePreview: 'Cerrar la vista previa',
     finishPreview: 'Terminar la vista previa',
+    boardChanged: 'Este Reino cambió su tablero de bienvenida. Vuelve a recorrerlo, por favor.',
+    backToServers: 'Volver a los servidores',
+    signOut: 'Cerrar sesión',
   },
   rulesChannel: {
     title: 'Normas del servidor',

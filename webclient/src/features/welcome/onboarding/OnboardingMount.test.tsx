@@ -100,6 +100,39 @@ describe('walking through the board', () => {
     expect(screen.queryByRole('dialog', { name: 'Welcome board' })).toBeNull();
   });
 
+  it.each([
+    ['the board reads again: it starts over on the new board', () => ({ ...BOARD, questions: [BOARD.questions[1]] }), true],
+    ['the board cannot be read any more: the member is let in for this visit', () => status(404, {}), false],
+  ])('refused answers (400): %s', async (_label, boardAfter, boardShown) => {
+    let reads = 0;
+    http = stubHttp({
+      [`GET ${REALM}/api/welcome/settings`]: () => (reads++ === 0 ? BOARD : boardAfter()),
+      [`POST ${REALM}/api/welcome/complete`]: () => status(400, { error: 'Answer to a required question is missing' }),
+    });
+    signIn({ onboardingCompleted: false });
+    await walkToRules();
+    await waitFor(() => expect(reads).toBe(2));
+    if (boardShown) {
+      await screen.findByText('This Realm changed its welcome board. Please go through it again.');
+      click('Continue');
+      expect(screen.getByText('Question 1 of 1')).toBeInTheDocument();
+    } else {
+      await waitFor(() => expect(screen.queryByRole('dialog', { name: 'Welcome board' })).toBeNull());
+    }
+    expect(useAuthStore.getState().user?.onboardingCompleted).toBe(false);
+  });
+
+  it('keeps sign-out within reach on every step', async () => {
+    http = stubHttp({ [`GET ${REALM}/api/welcome/settings`]: () => BOARD });
+    signIn({ onboardingCompleted: false });
+    render(<OnboardingMount />);
+    await screen.findByRole('heading', { name: 'Arriving at Realm' });
+    click('Continue');
+    click('Sign out');
+    expect(useAuthStore.getState().isAuthenticated).toBe(false);
+    await waitFor(() => expect(screen.queryByRole('dialog', { name: 'Welcome board' })).toBeNull());
+  });
+
   it('a refused completion brings the rules back with the failure text', async () => {
     http = stubHttp({
       [`GET ${REALM}/api/welcome/settings`]: () => BOARD,

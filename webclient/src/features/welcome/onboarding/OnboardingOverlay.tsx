@@ -3,6 +3,9 @@ import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { completeWelcome, getWelcomeSettings } from '../../../api/endpoints/administration';
+import { httpFailure } from '../../../api/httpClient';
+import { logout } from '../../../session/signOut';
+import { goHome } from '../../../session/servers/switchServer';
 import { useAuthStore } from '../../../stores/authStore';
 import { findServer } from '../../../stores/serverStore';
 import { Button } from '../../../ui';
@@ -55,6 +58,8 @@ export function OnboardingOverlay({ serverUrl, preview = false, onDone }: Onboar
   const [chosen, setChosen] = useState<ReadonlyMap<string, readonly Id[]>>(new Map());
   const [agreed, setAgreed] = useState(false);
   const [failed, setFailed] = useState(false);
+  const [changed, setChanged] = useState(false);
+  const central = useAuthStore((state) => state.user?.accountType === 'central');
   const headingRef = useRef<HTMLHeadingElement>(null);
   const doneRef = useRef(onDone);
   useEffect(() => {
@@ -89,7 +94,24 @@ export function OnboardingOverlay({ serverUrl, preview = false, onDone }: Onboar
     try {
       await completeWelcome({ answers: completionAnswers(questions, chosen) });
       onDone(true);
-    } catch {
+    } catch (thrown) {
+      const status = httpFailure(thrown)?.status ?? 0;
+      if (status >= 400 && status < 500) {
+        // The realm refused these answers (its board changed meanwhile): read the board again and
+        // start over; a board that cannot be read any more lets the member in for this visit.
+        try {
+          const fresh = toBoard(await getWelcomeSettings());
+          setBoard(fresh);
+          setChosen(new Map());
+          setAgreed(false);
+          setFailed(false);
+          setChanged(true);
+          setStep({ kind: 'arrival' });
+        } catch {
+          onDone(false);
+        }
+        return;
+      }
       setFailed(true);
       setStep({ kind: 'rules' });
     }
@@ -105,6 +127,7 @@ export function OnboardingOverlay({ serverUrl, preview = false, onDone }: Onboar
         {shownIcon ? <img className={styles.icon} src={shownIcon} alt="" /> : <span className={styles.iconFallback} aria-hidden="true">{(name ?? '?').slice(0, 1).toUpperCase()}</span>}
         <h2 ref={headingRef} tabIndex={-1} className={styles.title}>{t('welcome.flow.arriving', { name: name ?? t('welcome.flow.thisRealm') })}</h2>
         <p className={styles.lead}>{preview ? t('welcome.flow.previewLead') : t('welcome.flow.arrivalLead')}</p>
+        {changed && <p className={styles.error} role="alert">{t('welcome.flow.boardChanged')}</p>}
         <div className={styles.actions}>
           <Button variant="primary" size="large" onClick={advance}>{t('welcome.flow.continue')}</Button>
         </div>
@@ -173,6 +196,13 @@ export function OnboardingOverlay({ serverUrl, preview = false, onDone }: Onboar
         <Button className={styles.closePreview} icon={<X size={16} aria-hidden="true" />} onClick={() => onDone(false)}>{t('welcome.flow.closePreview')}</Button>
       )}
       <div className={styles.panel}>{body}</div>
+      {!preview && (
+        // The board never locks the member in: the server list and sign-out stay one click away.
+        <div className={styles.ways}>
+          {central && <Button variant="ghost" onClick={goHome}>{t('welcome.flow.backToServers')}</Button>}
+          <Button variant="ghost" onClick={logout}>{t('welcome.flow.signOut')}</Button>
+        </div>
+      )}
     </div>,
     document.body,
   );
