@@ -49,7 +49,7 @@ GameDetector::Outcome GameDetector::list_and_choose() {
     if (processes_ == nullptr) {
         return {.error = kNoProcessList};
     }
-    auto listed = processes_->list();
+    auto listed = processes_->list(shutting_down_.get_token());
     if (!listed) {
         return {.error = listed.error().message};
     }
@@ -161,7 +161,9 @@ void GameDetector::shut_down() {
         stopping_ = true;
     }
     wake_.notify_all();
-    // Waits only for a scan the poll thread is inside; its sleep ends at once.
+    // A scan the poll thread is inside ends its listing at once; its sleep
+    // ends at once too. What is left to wait for is the state update.
+    shutting_down_.request_stop();
     std::unique_lock gate(shell_gate_);
     shell_gone_ = true;
 }

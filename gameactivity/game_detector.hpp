@@ -7,6 +7,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <shared_mutex>
+#include <stop_token>
 
 #include "shell/app/shell_context.hpp"
 #include "wrenhold/platform/process_list.hpp"
@@ -67,6 +68,9 @@ private:
     // Orders events against switching off: once a switch-off has passed it,
     // no event of an earlier scan can follow.
     std::mutex emit_mutex_;
+
+    // Requested by shut_down: a listing in progress gives up at once.
+    std::stop_source shutting_down_;
 
     std::mutex sleep_mutex_;
     std::condition_variable wake_;

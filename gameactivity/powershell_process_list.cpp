@@ -136,8 +136,10 @@ Result<std::vector<platform::ListedProcess>> parse_process_query(const platform:
     return processes;
 }
 
-Result<std::vector<platform::ListedProcess>> PowerShellProcessList::list() {
-    auto done = platform::run_to_completion(launcher_, process_query_spec());
+Result<std::vector<platform::ListedProcess>> PowerShellProcessList::list(std::stop_token stop) {
+    auto done = platform::run_to_completion(
+        launcher_, process_query_spec(),
+        {.time = kProcessQueryBound, .output_bytes = kMaxProcessQueryOutput, .stop = std::move(stop)});
     if (!done) {
         return done.error();
     }

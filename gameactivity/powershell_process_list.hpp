@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string_view>
 
@@ -10,6 +11,9 @@ namespace wrenhold::gameactivity {
 
 // A real listing of a busy Windows machine is well below 1 MiB.
 inline constexpr std::size_t kMaxProcessQueryOutput = std::size_t{16} << 20;
+// PowerShell's start and the CIM query take a few seconds on a busy machine;
+// a query that hangs must not stop the polling for good.
+inline constexpr std::chrono::milliseconds kProcessQueryBound{30000};
 
 // The process query of the Windows backend, as the script runner starts it.
 platform::ProcessSpec process_query_spec();
@@ -24,7 +28,7 @@ Result<std::vector<platform::ListedProcess>> parse_process_query(const platform:
 class PowerShellProcessList final : public platform::ProcessList {
 public:
     explicit PowerShellProcessList(platform::ProcessLauncher& launcher) : launcher_(launcher) {}
-    Result<std::vector<platform::ListedProcess>> list() override;
+    Result<std::vector<platform::ListedProcess>> list(std::stop_token stop) override;
 
 private:
     platform::ProcessLauncher& launcher_;

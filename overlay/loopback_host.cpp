@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+
+#include "shell/text/ascii_case.hpp"
 
 namespace wrenhold::overlay {
 
@@ -16,13 +17,8 @@ bool is_port(std::string_view digits) {
            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-    // Host names compare without regard to ASCII case.
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
+// Host names compare without regard to ASCII case.
+bool same_name(std::string_view a, std::string_view b) { return shell::ascii_equals_ignoring_case(a, b); }
 
 }  // namespace
 

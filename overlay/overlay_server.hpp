@@ -5,17 +5,25 @@
 #include <cstdint>
 #include <memory>
 
+#include "overlay/request_head.hpp"
 #include "shell/state/app_state.hpp"
 #include "wrenhold/core/result.hpp"
 
 namespace wrenhold::overlay {
 
-// How long one connection may keep a request thread waiting for its next
-// request (or for the rest of one), and how many connections are served at
-// once. An idle client holds one thread for at most `idle_wait`.
+// What one client may take of the server. A client waits at most `idle_wait`
+// for each read (before a request, and inside one), and all of one request,
+// head and body, must arrive within `request_deadline`, so a client that drips
+// a byte now and then cannot hold a request thread. Connections beyond the
+// threads wait in a queue of `waiting_connections`; more are closed at once.
 struct ServerLimits {
-    std::chrono::seconds idle_wait{2};
+    std::chrono::milliseconds idle_wait{2000};
+    std::chrono::milliseconds request_deadline{5000};
     std::size_t request_threads = 8;
+    std::size_t waiting_connections = 32;
+    HeadLimits head{};
+    std::size_t max_body_bytes = 1024 * 1024;  // read and dropped: the feed takes no input
+    int requests_per_connection = 5;
 };
 
 // The overlay feed on 127.0.0.1: every request whose Host names the loopback
@@ -36,16 +44,16 @@ public:
     // The port it listens on.
     std::uint16_t port() const { return port_; }
 
-    // Closes the listening socket at once; the server's threads finish the
-    // exchanges they are in (bounded by the idle wait) and end on their own.
+    // Closes the listening socket and every open connection, and waits for the
+    // server's threads to end: none outlives the server.
     void stop();
 
     struct Running;
 
 private:
-    OverlayServer(std::shared_ptr<Running> running, std::uint16_t port);
+    OverlayServer(std::unique_ptr<Running> running, std::uint16_t port);
 
-    std::shared_ptr<Running> running_;
+    std::unique_ptr<Running> running_;
     std::uint16_t port_;
 };
 

@@ -6,7 +6,8 @@
 
 namespace wrenhold::overlay {
 
-RequestThreads::RequestThreads(std::size_t count, std::string name) : name_(std::move(name)) {
+RequestThreads::RequestThreads(std::size_t count, std::size_t queue_limit, std::string name)
+    : queue_limit_(queue_limit), name_(std::move(name)) {
     for (std::size_t i = 0; i < count; ++i) {
         threads_.emplace_back([this] {
             platform::name_this_thread(name_);
@@ -17,12 +18,16 @@ RequestThreads::RequestThreads(std::size_t count, std::string name) : name_(std:
 
 RequestThreads::~RequestThreads() { shutdown(); }
 
-void RequestThreads::enqueue(std::function<void()> job) {
+bool RequestThreads::enqueue(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
+        if (stopping_ || jobs_.size() >= queue_limit_) {
+            return false;
+        }
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
+    return true;
 }
 
 void RequestThreads::shutdown() {

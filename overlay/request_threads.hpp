@@ -1,7 +1,5 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -13,20 +11,19 @@
 
 namespace wrenhold::overlay {
 
-// The HTTP library's connection queue, served by a fixed number of threads that
-// carry their job's name. Each accepted connection is one job; a connection
-// that waits for a request holds its thread only as long as the server's idle
-// bound, so the other threads keep answering.
-class RequestThreads : public httplib::TaskQueue {
+// A fixed number of threads, carrying their job's name, that take jobs from a
+// queue of bounded length.
+class RequestThreads {
 public:
-    RequestThreads(std::size_t count, std::string name);
-    ~RequestThreads() override;
+    RequestThreads(std::size_t count, std::size_t queue_limit, std::string name);
+    ~RequestThreads();
     RequestThreads(const RequestThreads&) = delete;
     RequestThreads& operator=(const RequestThreads&) = delete;
 
-    void enqueue(std::function<void()> job) override;
-    // Serves what is queued, then joins the threads.
-    void shutdown() override;
+    // False, and the job is not taken, when the queue is full or shut down.
+    bool enqueue(std::function<void()> job);
+    // Runs what is queued, then joins the threads.
+    void shutdown();
 
 private:
     void serve();
@@ -34,6 +31,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
+    std::size_t queue_limit_;
     bool stopping_ = false;
     std::string name_;
     std::vector<std::thread> threads_;

@@ -34,7 +34,8 @@ bool holds_whip_sink(const std::vector<std::string>& command) {
     return false;
 }
 
-// Runs the PowerShell cleanup script and waits for it; its outcome does not matter.
+// Runs the PowerShell cleanup script and waits for it, within the quit's bound
+// (it runs at every quit); its outcome does not matter.
 class ScriptCleanup final : public StalePublisherCleanup {
 public:
     explicit ScriptCleanup(platform::ProcessLauncher& processes) : processes_(processes) {}
@@ -43,7 +44,7 @@ public:
         auto spec = powershell_spec(stale_publisher_script(""));
         spec.stdout_mode = platform::StreamMode::Null;
         spec.stderr_mode = platform::StreamMode::Null;
-        auto done = platform::run_to_completion(processes_, spec);
+        auto done = platform::run_to_completion(processes_, spec, {.time = platform::kQuitWaitBound});
         (void)done;
     }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/text/ascii_case.hpp"
 #include "shell/text/utf8_lossy.hpp"
 
 namespace wrenhold::screenshare {
@@ -15,7 +16,8 @@ using shell::utf8_lossy;
 
 // Trims ASCII white space (space, tab, CR, LF, VT, FF) from both ends.
 std::string_view trim(std::string_view text);
-std::string ascii_lower(std::string_view text);
+// Protocol words and device keys lower-case like every other ASCII text.
+using shell::ascii_lower;
 bool equals_ignore_case(std::string_view a, std::string_view b);
 bool contains_ignore_case(std::string_view haystack, std::string_view needle);
 bool is_blank(std::string_view text);

@@ -69,14 +69,17 @@ public:
     std::atomic<std::int64_t> now{1'700'000'000'000};
 };
 
-// A process list the test sets; it can hold a caller inside list() until released.
+// A process list the test sets; it can hold a caller inside list() until
+// released, or until the caller's stop, like a script that never ends.
 class ScriptedProcessList final : public platform::ProcessList {
 public:
-    Result<std::vector<platform::ListedProcess>> list() override {
+    Result<std::vector<platform::ListedProcess>> list(std::stop_token stop) override {
         std::unique_lock lock(mutex_);
         ++calls_;
         changed_.notify_all();
-        changed_.wait(lock, [&] { return hold_from_ == 0 || calls_ < hold_from_ || released_; });
+        if (!changed_.wait(lock, stop, [&] { return hold_from_ == 0 || calls_ < hold_from_ || released_; })) {
+            return fail("the listing was stopped");
+        }
         return result_;
     }
     void set(Result<std::vector<platform::ListedProcess>> result) {
@@ -107,7 +110,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable_any changed_;
     Result<std::vector<platform::ListedProcess>> result_ = std::vector<platform::ListedProcess>{};
     int calls_ = 0;
     int hold_from_ = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "gameactivity/powershell_process_list.hpp"
 #include "gameactivity/tests/detector_fixture.hpp"
 
@@ -252,7 +254,9 @@ TEST(GameDetector, ExitEndsTheSleepingPollThreadAtOnce) {
     EXPECT_EQ(poll_threads(), 0);
 }
 
-TEST(GameDetector, ExitWaitsForAScanUnderWayAndThenSendsNothing) {
+// A scan whose script never ends (held here until the listing is stopped):
+// the quit ends it and goes on within its bound, and nothing is sent after.
+TEST(GameDetector, ExitStopsAScanUnderWayAndThenSendsNothing) {
     ScriptedProcessList processes;
     DetectorHarness shell(&processes);
     processes.hold_from(2);
@@ -260,15 +264,15 @@ TEST(GameDetector, ExitWaitsForAScanUnderWayAndThenSendsNothing) {
     ASSERT_TRUE(processes.wait_calls(2));
     auto events_before = shell.windows.payloads().size();
 
-    std::atomic<bool> cleaned{false};
+    std::promise<void> cleaned;
     std::thread exit([&] {
         shell.cleanup.run();
-        cleaned = true;
+        cleaned.set_value();
     });
-    std::this_thread::sleep_for(30ms);
-    EXPECT_FALSE(cleaned) << "the shell must outlive the scan that uses it";
-    processes.release();
+    bool in_time = cleaned.get_future().wait_for(platform::kQuitWaitBound) == std::future_status::ready;
+    processes.release();  // only so that a failing run ends
     exit.join();
+    EXPECT_TRUE(in_time) << "the quit waited for a scan that does not end";
     auto events_after_exit = shell.windows.payloads().size();
     EXPECT_LE(events_after_exit, events_before + 1);
     std::this_thread::sleep_for(60ms);

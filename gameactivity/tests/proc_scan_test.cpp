@@ -140,7 +140,7 @@ TEST(ProcProcessList, ShowsARunningProcessByItsFileNameAndStartTime) {
     posix::ProcProcessList processes;
     std::optional<platform::ListedProcess> found;
     ASSERT_TRUE(eventually([&] {
-        auto listed = processes.list();
+        auto listed = processes.list({});
         found = listed ? find_pid(*listed, game.pid()) : std::nullopt;
         return found && found->name == "eldenring.exe";
     }));
@@ -148,7 +148,7 @@ TEST(ProcProcessList, ShowsARunningProcessByItsFileNameAndStartTime) {
     EXPECT_GE(*found->started_at, before - 2);  // the boot time is rounded to whole seconds
     EXPECT_LE(*found->started_at, now_seconds() + 1);
 
-    auto self = find_pid(*processes.list(), static_cast<std::uint32_t>(::getpid()));
+    auto self = find_pid(*processes.list({}), static_cast<std::uint32_t>(::getpid()));
     ASSERT_TRUE(self);
     EXPECT_EQ(self->name, "gameactivity_proc_tests");
 }
@@ -159,7 +159,7 @@ TEST(ProcProcessList, NamesWineStyleProcessesByTheirExeFile) {
                        "C:\\Program Files (x86)\\Steam\\steamapps\\Apex\\r5apex.exe");
     posix::ProcProcessList processes;
     EXPECT_TRUE(eventually([&] {
-        auto listed = processes.list();
+        auto listed = processes.list({});
         auto found = listed ? find_pid(*listed, game.pid()) : std::nullopt;
         return found && found->name == "r5apex.exe";
     }));
@@ -167,7 +167,7 @@ TEST(ProcProcessList, NamesWineStyleProcessesByTheirExeFile) {
 
 TEST(ProcProcessList, AMissingProcFolderIsAnError) {
     posix::ProcProcessList processes("/nonexistent/proc");
-    auto listed = processes.list();
+    auto listed = processes.list({});
     ASSERT_FALSE(listed.ok());
     EXPECT_NE(listed.error().message.find("/nonexistent/proc"), std::string::npos);
 }

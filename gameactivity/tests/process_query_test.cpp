@@ -190,7 +190,7 @@ TEST(PowerShellProcessList, RunsTheQueryAndReadsItsAnswer) {
         "printf '%s\\r\\n' "
         "'[{\"Name\":\"r5apex.exe\",\"CreationDate\":\"/Date(1700000000999)/\",\"ProcessId\":77}]'");
     PowerShellProcessList list(powershell);
-    auto listed = list.list();
+    auto listed = list.list({});
     ASSERT_TRUE(listed.ok()) << listed.error().message;
     EXPECT_EQ(*listed, (std::vector<ListedProcess>{{"r5apex.exe", 1700000000, 77}}));
     ASSERT_TRUE(powershell.asked);
@@ -200,7 +200,7 @@ TEST(PowerShellProcessList, RunsTheQueryAndReadsItsAnswer) {
 TEST(PowerShellProcessList, AFailedQueryIsItsErrorOutput) {
     StandInPowerShell powershell("echo 'Get-CimInstance : Access denied. ' >&2; exit 1");
     PowerShellProcessList list(powershell);
-    auto listed = list.list();
+    auto listed = list.list({});
     ASSERT_FALSE(listed.ok());
     EXPECT_EQ(listed.error().message, "Get-CimInstance : Access denied.");
 }
@@ -208,7 +208,7 @@ TEST(PowerShellProcessList, AFailedQueryIsItsErrorOutput) {
 TEST(PowerShellProcessList, AQueryThatCannotStartIsTheSystemsError) {
     shell::testing::NoProcesses nothing;
     PowerShellProcessList list(nothing);
-    auto listed = list.list();
+    auto listed = list.list({});
     ASSERT_FALSE(listed.ok());
     EXPECT_EQ(listed.error().message, "no processes in this test: powershell");
 }

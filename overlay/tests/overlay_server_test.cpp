@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -242,6 +243,92 @@ TEST_F(OverlayServerTest, MoreIdleClientsThanRequestThreadsOnlyDelayOthersByTheB
     ASSERT_TRUE(reply) << "idle clients starved the server";
     EXPECT_EQ(reply->body, kDocument);
 }
+
+// A client that sends its request a byte at a time, each within the idle wait,
+// gets the connection closed at the whole-request deadline; a row of such
+// clients, as many as there are threads, holds the feed up only that long.
+TEST_F(OverlayServerTest, DrippingClientsAreCutOffAtTheRequestDeadline) {
+    server.reset();
+    start({.idle_wait = 1s, .request_deadline = 1500ms, .request_threads = 2});
+    std::atomic<bool> dripping{true};
+    std::vector<Connection> drips;
+    for (int i = 0; i < 2; ++i) {
+        drips.emplace_back(port);
+        ASSERT_TRUE(drips.back().connected());
+    }
+    std::vector<bool> cut(drips.size(), false);
+    std::thread dripper([&] {
+        const std::string slow = "GET / HTTP/1.1\r\nHost: localhost\r\nX-Slow: " + std::string(200, 'a');
+        for (std::size_t at = 0; at < slow.size() && dripping; ++at) {
+            for (std::size_t i = 0; i < drips.size(); ++i) {
+                if (!cut[i] && !drips[i].send(slow.substr(at, 1))) cut[i] = true;
+            }
+            std::this_thread::sleep_for(200ms);
+        }
+    });
+    std::this_thread::sleep_for(100ms);
+    auto started = Clock::now();
+    auto reply = fetch(port, "GET", "/", 6s);
+    auto waited = Clock::now() - started;
+    bool all_cut = true;
+    for (auto& drip : drips) all_cut = drip.closed_by_server_within(4s) && all_cut;
+    dripping = false;
+    dripper.join();
+    ASSERT_TRUE(reply) << "the dripping clients held every thread";
+    EXPECT_EQ(reply->body, kDocument);
+    EXPECT_LT(waited, 4s);
+    EXPECT_TRUE(all_cut) << "a dripping client kept its connection past the request deadline";
+}
+
+// Connections beyond the threads and the waiting queue are closed at once
+// instead of piling up.
+TEST_F(OverlayServerTest, ConnectionsBeyondTheQueueAreClosedAtOnce) {
+    server.reset();
+    start({.idle_wait = 10s, .request_deadline = 10s, .request_threads = 1, .waiting_connections = 2});
+    std::vector<Connection> held;
+    for (int i = 0; i < 3; ++i) {
+        held.emplace_back(port);  // one on the thread, two waiting
+        ASSERT_TRUE(held.back().connected());
+        std::this_thread::sleep_for(50ms);
+    }
+    Connection extra(port);
+    ASSERT_TRUE(extra.connected());
+    EXPECT_TRUE(extra.closed_by_server_within(2s)) << "a connection beyond the queue was kept waiting";
+}
+
+struct HeadCase {
+    std::string label;
+    std::string extra_headers;
+};
+
+// Names the case in failure messages instead of dumping its bytes.
+void PrintTo(const HeadCase& c, std::ostream* os) { *os << c.label; }
+
+class OversizedHeadTest : public OverlayServerTest, public ::testing::WithParamInterface<HeadCase> {};
+
+TEST_P(OversizedHeadTest, IsRefusedWithoutTheDocument) {
+    Connection connection(port);
+    ASSERT_TRUE(
+        connection.send(request("GET", "/", port, GetParam().extra_headers + "Connection: close\r\n")));
+    auto reply = connection.read_reply();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 431);
+    EXPECT_EQ(reply->body.find("inVoice"), std::string::npos);
+}
+
+std::string many_headers(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += "X-Header-" + std::to_string(i) + ": v\r\n";
+    return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heads, OversizedHeadTest,
+    ::testing::Values(HeadCase{"TooManyLines", many_headers(150)},
+                      HeadCase{"TooManyBytes", "X-Big: " + std::string(20000, 'b') + "\r\n"},
+                      HeadCase{"ManyMidSizedLines",
+                               many_headers(90) + "X-Mid: " + std::string(15000, 'm') + "\r\n"}),
+    [](const ::testing::TestParamInfo<HeadCase>& info) { return info.param.label; });
 
 TEST_F(OverlayServerTest, ListensOnTheLoopbackAddressOnly) {
     ASSERT_TRUE(accepts_connections(port));

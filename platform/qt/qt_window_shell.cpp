@@ -10,10 +10,23 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <iostream>
 
 namespace wrenhold::qt {
 
 namespace {
+
+bool same_origin(const QUrl& page, const QUrl& origin) {
+    return page.scheme() == origin.scheme() && page.host() == origin.host() && page.port() == origin.port();
+}
+
+// Outside pages (sign-in and passkey windows) may hand the system a web link
+// the user asked for, nothing else: no mail or phone handler, and nothing a
+// script opens on its own.
+bool outside_page_may_open(const QWebEngineNewWindowRequest& request) {
+    const QString scheme = request.requestedUrl().scheme();
+    return request.isUserInitiated() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
 
 // Runs fn on the main thread: now if we are on it, else queued.
 template <class Fn>
@@ -80,11 +93,18 @@ ShellWindow* QtWindowShell::create_window(const WindowSpec& spec) {
     }
     // A link or script that asks for a new window never gets one: the
     // system's handler opens it, or nothing does.
-    connect(page, &QWebEnginePage::newWindowRequested, page, [this](QWebEngineNewWindowRequest& request) {
-        if (link_handler_) {
-            link_handler_(request.requestedUrl().toString(QUrl::FullyEncoded).toStdString());
-        }
-    });
+    const bool outside_pages = spec.access == platform::PageAccess::None;
+    connect(page, &QWebEnginePage::newWindowRequested, page,
+            [this, outside_pages](QWebEngineNewWindowRequest& request) {
+                const std::string url = request.requestedUrl().toString(QUrl::FullyEncoded).toStdString();
+                if (outside_pages && !outside_page_may_open(request)) {
+                    std::cerr << "[links] an outside page's new window was not opened: " << url << std::endl;
+                    return;
+                }
+                if (link_handler_) {
+                    link_handler_(url);
+                }
+            });
 
     if (spec.access != platform::PageAccess::None) {
         attach_page_api(page, spec);
@@ -115,14 +135,29 @@ void QtWindowShell::attach_page_api(QWebEnginePage* page, const WindowSpec& spec
     page->scripts().insert(script);
 
     auto* channel = new QWebChannel(page);
-    auto open_link = [this](const QString& url) {
-        if (link_handler_) {
+    // A bridge window that went to an outside page (a stray link, an
+    // injected script) still has the channel: that page's calls get no answer.
+    auto own_page = [this, page = QPointer<QWebEnginePage>(page)](const QString& what) {
+        if (!page.isNull() && same_origin(page->url(), QUrl(asset_origin_))) {
+            return true;
+        }
+        std::cerr << "[bridge] refused " << what.toStdString() << " from a page of another origin: "
+                  << (page.isNull()
+                          ? std::string("(gone)")
+                          : page->url()
+                                .toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                                .toStdString())
+                  << std::endl;
+        return false;
+    };
+    auto open_link = [this, own_page](const QString& url) {
+        if (link_handler_ && own_page(QStringLiteral("a link"))) {
             link_handler_(url.toStdString());
         }
     };
     auto* bridge = new PageBridge(
-        [this, bridge_window](PageBridge* self, const QString& id, const QString& command,
-                              const QString& args_json) {
+        [this, bridge_window, own_page](PageBridge* self, const QString& id, const QString& command,
+                                        const QString& args_json) {
             // The page may be gone by the time a worker answers.
             QPointer<PageBridge> target(self);
             auto reply = [target, id](bool ok, const std::string& text) {
@@ -138,6 +173,9 @@ void QtWindowShell::attach_page_api(QWebEnginePage* page, const WindowSpec& spec
                 reply(false, "commands are not available in this window");
                 return;
             }
+            if (!own_page(command)) {
+                return;
+            }
             if (dispatcher_) {
                 dispatcher_(command.toStdString(), args_json.toStdString(), std::move(reply));
             }
@@ -145,7 +183,7 @@ void QtWindowShell::attach_page_api(QWebEnginePage* page, const WindowSpec& spec
         open_link, channel);
     channel->registerObject(QStringLiteral("wrenholdShell"), bridge);
     page->setWebChannel(channel, QWebEngineScript::MainWorld);
-    pages_.append({spec.label, spec.access, bridge});
+    pages_.append({spec.label, spec.access, bridge, page});
 }
 
 Status QtWindowShell::open_window(const platform::WindowRequest& request) {
@@ -238,6 +276,12 @@ void QtWindowShell::deliver_event(const QString& label, const QString& name, con
     pages_.removeIf([](const ConnectedPage& page) { return page.bridge.isNull(); });
     for (const auto& page : pages_) {
         bool wanted = label.isEmpty() ? page.access == platform::PageAccess::Bridge : page.label == label;
+        // What the shell tells its pages is not for an outside page that a
+        // bridge window went to.
+        if (page.access == platform::PageAccess::Bridge &&
+            (page.page.isNull() || !same_origin(page.page->url(), QUrl(asset_origin_)))) {
+            wanted = false;
+        }
         if (wanted) {
             emit page.bridge->eventEmitted(name, payload_json);
         }

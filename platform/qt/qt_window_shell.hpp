@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -14,7 +15,6 @@
 #include "wrenhold/platform/window_shell.hpp"
 
 class QWebEngineProfile;
-class QWebEnginePage;
 
 namespace wrenhold::qt {
 
@@ -78,6 +78,7 @@ private:
         QString label;
         platform::PageAccess access;
         QPointer<PageBridge> bridge;
+        QPointer<QWebEnginePage> page;
     };
 
     void attach_page_api(QWebEnginePage* page, const WindowSpec& spec);

@@ -2,6 +2,8 @@
 
 #include <libsoup/soup.h>
 
+#include <optional>
+
 namespace wrenhold::whip {
 
 namespace {
@@ -35,6 +37,24 @@ SoupMessage* new_message(const char* method, const std::string& url, const std::
                                      ("Bearer " + token).c_str());
     }
     return message;
+}
+
+// Reads a reply body up to `limit` bytes. nullopt (with `error` set when the
+// stream failed) when it could not be read, or was longer than the limit.
+std::optional<std::string> read_capped(GInputStream* stream, std::size_t limit, GCancellable* cancellable,
+                                       GError** error, bool& too_long) {
+    std::string body;
+    char buffer[16384];
+    while (true) {
+        gssize count = g_input_stream_read(stream, buffer, sizeof buffer, cancellable, error);
+        if (count < 0) return std::nullopt;
+        if (count == 0) return body;
+        if (body.size() + static_cast<std::size_t>(count) > limit) {
+            too_long = true;
+            return std::nullopt;
+        }
+        body.append(buffer, static_cast<std::size_t>(count));
+    }
 }
 
 bool is_sdp(const char* content_type) {
@@ -129,8 +149,33 @@ ExchangeResult WhipHttp::post_offer(const std::string& offer_sdp, bool read_link
     g_bytes_unref(body);
 
     GError* error = nullptr;
-    GBytes* reply = soup_session_send_and_read(request.session, request.message, cancellable, &error);
-    if (!reply) {
+    GInputStream* reply = soup_session_send(request.session, request.message, cancellable, &error);
+    std::optional<std::string> text;
+    bool too_long = false;
+    if (reply) {
+        // An SDP answer is a few kilobytes: a larger body is not read into memory.
+        text = read_capped(reply, kMaxAnswerBytes, cancellable, &error, too_long);
+        g_input_stream_close(reply, nullptr, nullptr);
+        g_object_unref(reply);
+    }
+    if (too_long) {
+        result.failure = "the WHIP endpoint answered with more than " +
+                         std::to_string(kMaxAnswerBytes / 1024) + " KB; the answer is refused";
+        // A resource it created anyway is deleted again.
+        if (soup_message_get_status(request.message) == SOUP_STATUS_CREATED) {
+            const char* location =
+                soup_message_headers_get_one(soup_message_get_response_headers(request.message), "Location");
+            if (location && *location) {
+                if (gchar* resource =
+                        g_uri_resolve_relative(endpoint_.c_str(), location, kUriFlags, nullptr)) {
+                    result.refused_resource_url = resource;
+                    g_free(resource);
+                }
+            }
+        }
+        return result;
+    }
+    if (!text) {
         result.cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
         result.failure = transport_failure(error);
         g_error_free(error);
@@ -138,10 +183,6 @@ ExchangeResult WhipHttp::post_offer(const std::string& offer_sdp, bool read_link
     }
     const unsigned status = soup_message_get_status(request.message);
     SoupMessageHeaders* headers = soup_message_get_response_headers(request.message);
-    gsize size = 0;
-    const char* data = static_cast<const char*>(g_bytes_get_data(reply, &size));
-    std::string text(data ? data : "", size);
-    g_bytes_unref(reply);
 
     if (status != SOUP_STATUS_CREATED) {
         result.failure = refusal_text(status);
@@ -152,7 +193,7 @@ ExchangeResult WhipHttp::post_offer(const std::string& offer_sdp, bool read_link
         result.failure = "the WHIP endpoint answered without a Location for the resource";
         return result;
     }
-    if (!is_sdp(soup_message_headers_get_content_type(headers, nullptr)) || text.empty()) {
+    if (!is_sdp(soup_message_headers_get_content_type(headers, nullptr)) || text->empty()) {
         result.failure = "the WHIP endpoint answered without an SDP answer";
         return result;
     }
@@ -163,7 +204,7 @@ ExchangeResult WhipHttp::post_offer(const std::string& offer_sdp, bool read_link
         result.failure = "the WHIP endpoint answered with an unusable Location";
         return result;
     }
-    Answer answer{std::move(text), resource, {}};
+    Answer answer{std::move(*text), resource, {}};
     g_free(resource);
     if (read_link_headers) {
         if (const char* links = soup_message_headers_get_list(headers, "Link")) {

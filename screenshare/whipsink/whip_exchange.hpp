@@ -14,6 +14,9 @@
 
 namespace wrenhold::whip {
 
+// The largest answer body read from the endpoint.
+inline constexpr std::size_t kMaxAnswerBytes = std::size_t{256} * 1024;
+
 // What the endpoint said to an offer.
 struct Answer {
     std::string sdp;
@@ -27,6 +30,8 @@ struct ExchangeResult {
     std::optional<Answer> answer;
     std::string failure;
     bool cancelled = false;
+    // A resource the endpoint created although its answer was refused.
+    std::string refused_resource_url;
 };
 
 // The WHIP client's HTTP side, on libsoup. Calls block the calling thread

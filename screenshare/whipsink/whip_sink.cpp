@@ -4,11 +4,13 @@
 #include <gst/sdp/sdp.h>
 #include <gst/webrtc/webrtc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -36,6 +38,16 @@ constexpr guint kDefaultTimeout = 15;
 // How long a teardown may spend on the DELETE: a stop must not hang on a
 // server that went away.
 constexpr auto kDeleteBound = std::chrono::milliseconds(1500);
+// How long a published connection may stay disconnected before the share
+// counts as lost: ICE reports a short network hiccup as disconnected and
+// recovers by itself when packets flow again.
+constexpr auto kDisconnectedGrace = std::chrono::seconds(4);
+// A receiver that went away without a word (killed, unplugged) leaves ICE
+// connected for half a minute or more: libnice notices only through its rare
+// keepalives. Its receiver reports stop at once, though, and they come at
+// least every few seconds (RTCP's interval is 5 s on average, randomised): a
+// receiver that has reported and then stays silent this long is gone.
+constexpr auto kReportSilenceGrace = std::chrono::seconds(12);
 
 enum {
     PROP_0,
@@ -63,9 +75,18 @@ struct Session {
     // end of stream that a stop sends.
     bool connected = false;
     GstWebRTCICEConnectionState ice = GST_WEBRTC_ICE_CONNECTION_STATE_NEW;
+    // When the connection last went from up to disconnected, while it stays so.
+    std::optional<Clock::time_point> disconnected_since;
+    // When the receiver last sent RTCP (its reports come every few seconds
+    // while it is there); unset until the first report.
+    std::optional<Clock::time_point> last_report;
     std::string resource;
     bool eos_posted = false;
     GCancellable* cancellable = nullptr;
+    // Whether a signalling thread was started and not yet stopped: the
+    // streaming threads read this, never `worker` itself, which only the
+    // state-change thread touches.
+    bool worker_started = false;
     std::thread worker;
 
     bool all_ended() const { return pads > 0 && pads_ended == pads; }
@@ -250,6 +271,10 @@ std::string publish(WrenholdWhipSink* self, WhipHttp& http, Clock::time_point de
         deadline_hit = watchdog.fired();
     }
     if (!result.answer) {
+        if (!result.refused_resource_url.empty()) {
+            std::lock_guard lock(s.mutex);
+            s.resource = result.refused_resource_url;
+        }
         if (deadline_hit) return timed_out();
         return result.cancelled ? "" : result.failure;
     }
@@ -322,6 +347,30 @@ void delete_resource(WrenholdWhipSink* self, WhipHttp& http) {
     }
 }
 
+// While media flows: waits for a stop, the end of every stream, or the loss of
+// the connection, which is the only outcome it reports (as the failure text).
+// A receiver that went away ends the share instead of leaving it looking live.
+std::string wait_for_end_or_loss(Session& s) {
+    std::unique_lock lock(s.mutex);
+    while (true) {
+        if (s.stopping || s.all_ended()) return "";
+        if (s.ice == GST_WEBRTC_ICE_CONNECTION_STATE_FAILED) return "connection lost: ICE connection failed";
+        const auto now = Clock::now();
+        auto next_check = now + kReportSilenceGrace;
+        if (s.disconnected_since) {
+            const auto give_up_at = *s.disconnected_since + kDisconnectedGrace;
+            if (now >= give_up_at) return "connection lost: ICE disconnected";
+            next_check = std::min(next_check, give_up_at);
+        }
+        if (s.last_report) {
+            const auto give_up_at = *s.last_report + kReportSilenceGrace;
+            if (now >= give_up_at) return "connection lost: the receiver stopped reporting";
+            next_check = std::min(next_check, give_up_at);
+        }
+        s.wake.wait_until(lock, next_check);
+    }
+}
+
 void run_session(WrenholdWhipSink* self, std::string endpoint, std::string token) {
     Session& s = *self->session;
     WhipHttp http(std::move(endpoint), std::move(token));
@@ -334,9 +383,11 @@ void run_session(WrenholdWhipSink* self, std::string endpoint, std::string token
         post_failure(self, failure);
         return;
     }
-    {
-        std::unique_lock lock(s.mutex);
-        s.wake.wait(lock, [&] { return s.stopping || s.all_ended(); });
+    if (auto lost = wait_for_end_or_loss(s); !lost.empty()) {
+        GST_WARNING_OBJECT(self, "%s", lost.c_str());
+        delete_resource(self, http);
+        post_failure(self, lost);
+        return;
     }
     delete_resource(self, http);
     bool ended = false;
@@ -347,7 +398,25 @@ void run_session(WrenholdWhipSink* self, std::string endpoint, std::string token
     if (ended) post_eos_once(self);
 }
 
+// Stops the signalling thread, if one runs, and waits for it to end.
+void stop_session(WrenholdWhipSink* self) {
+    Session& s = *self->session;
+    std::thread worker;
+    {
+        std::lock_guard lock(s.mutex);
+        s.stopping = true;
+        s.worker_started = false;
+        if (s.cancellable) g_cancellable_cancel(s.cancellable);
+        worker = std::move(s.worker);
+    }
+    s.wake.notify_all();
+    if (worker.joinable()) worker.join();
+}
+
 void start_session(WrenholdWhipSink* self) {
+    // A start without the stop in between (a state change that failed half
+    // way) must not overwrite a thread that still runs.
+    stop_session(self);
     Session& s = *self->session;
     std::lock_guard lock(s.mutex);
     s.stopping = false;
@@ -357,22 +426,14 @@ void start_session(WrenholdWhipSink* self) {
     s.pads_ended = 0;
     s.eos_posted = false;
     s.ice = GST_WEBRTC_ICE_CONNECTION_STATE_NEW;
+    s.disconnected_since.reset();
+    s.last_report.reset();
     s.resource.clear();
     if (s.cancellable) g_object_unref(s.cancellable);
     s.cancellable = g_cancellable_new();
+    s.worker_started = true;
     s.worker = std::thread(run_session, self, property_or_environment(self->endpoint, kEndpointVariable),
                            self->auth_token ? std::string(self->auth_token) : std::string());
-}
-
-void stop_session(WrenholdWhipSink* self) {
-    Session& s = *self->session;
-    {
-        std::lock_guard lock(s.mutex);
-        s.stopping = true;
-        if (s.cancellable) g_cancellable_cancel(s.cancellable);
-    }
-    s.wake.notify_all();
-    if (s.worker.joinable()) s.worker.join();
 }
 
 void on_gathering_state(GstElement* webrtc, GParamSpec*, WrenholdWhipSink* self) {
@@ -392,9 +453,22 @@ void on_connection_state(GstElement* webrtc, GParamSpec*, WrenholdWhipSink* self
     GST_INFO_OBJECT(self, "ICE connection state %d", state);
     {
         std::lock_guard lock(self->session->mutex);
-        self->session->ice = state;
+        Session& s = *self->session;
+        s.ice = state;
+        if (state == GST_WEBRTC_ICE_CONNECTION_STATE_DISCONNECTED) {
+            if (!s.disconnected_since) s.disconnected_since = Clock::now();
+        } else {
+            s.disconnected_since.reset();
+        }
     }
     self->session->wake.notify_all();
+}
+
+// Any RTCP from a source of the receiver: it is still there.
+void on_report(GstElement*, guint, guint, WrenholdWhipSink* self) {
+    std::lock_guard lock(self->session->mutex);
+    if (self->session->connected) self->session->last_report = Clock::now();
+    GST_LOG_OBJECT(self, "receiver report");
 }
 
 GstPadProbeReturn on_data(GstPad* pad, GstPadProbeInfo*, gpointer user_data) {
@@ -440,7 +514,7 @@ GstPadProbeReturn on_event(GstPad* pad, GstPadProbeInfo* info, gpointer user_dat
         std::lock_guard lock(s.mutex);
         ++s.pads_ended;
         ended = s.all_ended();
-        running = s.worker.joinable() && !s.stopping;
+        running = s.worker_started && !s.stopping;
         // An offer still in flight is abandoned at once.
         if (ended && s.resource.empty() && s.cancellable) g_cancellable_cancel(s.cancellable);
     }
@@ -610,6 +684,10 @@ static void wrenhold_whip_sink_init(WrenholdWhipSink* self) {
     g_signal_connect(self->webrtc, "notify::ice-gathering-state", G_CALLBACK(on_gathering_state), self);
     g_signal_connect(self->webrtc, "notify::ice-connection-state", G_CALLBACK(on_connection_state), self);
     gst_bin_add(GST_BIN(self), self->webrtc);
+    if (GstElement* rtpbin = gst_bin_get_by_name(GST_BIN(self->webrtc), "rtpbin")) {
+        g_signal_connect(rtpbin, "on-ssrc-active", G_CALLBACK(on_report), self);
+        gst_object_unref(rtpbin);
+    }
     // A sink to its pipeline, whatever webrtcbin's inner sources make the bin look like.
     GST_OBJECT_FLAG_UNSET(self, GST_ELEMENT_FLAG_SOURCE);
     GST_OBJECT_FLAG_SET(self, GST_ELEMENT_FLAG_SINK);

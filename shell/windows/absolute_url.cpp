@@ -3,22 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "shell/text/ascii_case.hpp"
+
 namespace wrenhold::shell {
 
 namespace {
 
 bool is_alpha(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& ch : out) {
-        if (ch >= 'A' && ch <= 'Z') {
-            ch = static_cast<char>(ch - 'A' + 'a');
-        }
-    }
-    return out;
-}
 
 bool is_web_scheme(std::string_view scheme) {
     constexpr std::array<std::string_view, 6> kWeb{"http", "https", "ws", "wss", "ftp", "file"};
@@ -44,7 +36,7 @@ std::optional<AbsoluteUrl> parse_absolute_url(std::string_view text) {
         })) {
         return std::nullopt;
     }
-    AbsoluteUrl url{lower(scheme), {}};
+    AbsoluteUrl url{ascii_lower(scheme), {}};
     std::string_view rest = text.substr(colon + 1);
     if (!rest.starts_with("//")) {
         if (is_web_scheme(url.scheme)) {
@@ -78,7 +70,7 @@ std::optional<AbsoluteUrl> parse_absolute_url(std::string_view text) {
     if (host.empty() && is_web_scheme(url.scheme) && url.scheme != "file") {
         return std::nullopt;
     }
-    url.host = lower(host);
+    url.host = ascii_lower(host);
     return url;
 }
 

@@ -1,17 +1,14 @@
 #include "shell/windows/navigation_guard.hpp"
 
+#include "shell/text/ascii_case.hpp"
+
 namespace wrenhold::shell {
 
 bool NavigationGuard::allows(std::string_view host) const {
     while (host.starts_with("www.")) {
         host.remove_prefix(4);
     }
-    std::string name(host);
-    for (char& ch : name) {
-        if (ch >= 'A' && ch <= 'Z') {
-            ch = static_cast<char>(ch - 'A' + 'a');
-        }
-    }
+    const std::string name = ascii_lower(host);
     if (name.empty()) {
         return false;
     }

@@ -2,15 +2,12 @@
 
 #include <string>
 
+#include "shell/text/ascii_case.hpp"
+
 namespace wrenhold::shell {
 
 bool is_truthy_switch(std::string_view value) {
-    std::string lower(value);
-    for (char& ch : lower) {
-        if (ch >= 'A' && ch <= 'Z') {
-            ch = static_cast<char>(ch - 'A' + 'a');
-        }
-    }
+    const std::string lower = ascii_lower(value);
     return lower == "1" || lower == "on" || lower == "yes" || lower == "true";
 }
 

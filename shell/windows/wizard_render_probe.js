@@ -46,11 +46,13 @@
     else lines = lines.concat(errors);
     var block = document.createElement('pre');
     block.id = 'wrenhold-wizard-render-failure';
-    block.setAttribute('style', [
-      'position: fixed', 'top: 0', 'right: 0', 'bottom: 0', 'left: 0', 'overflow: auto', 'z-index: 2147483647',
-      'white-space: pre-wrap', 'font: 12px/1.6 monospace', 'color: #f2f3f5', 'background: #1e1f22',
-      'padding: 20px', 'margin: 0',
-    ].join('; '));
+    // Through the CSSOM: the page's content security policy refuses a style attribute.
+    var look = {
+      position: 'fixed', top: '0', right: '0', bottom: '0', left: '0', overflow: 'auto', zIndex: '2147483647',
+      whiteSpace: 'pre-wrap', font: '12px/1.6 monospace', color: '#f2f3f5', background: '#1e1f22',
+      padding: '20px', margin: '0',
+    };
+    Object.keys(look).forEach(function (name) { block.style[name] = look[name]; });
     block.textContent = lines.join('\n');
     (document.body || document.documentElement).appendChild(block);
   }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "unique_fd.hpp"
@@ -14,10 +15,16 @@ std::optional<std::string> read_proc_file(const std::filesystem::path& path, std
     if (!fd) {
         return std::nullopt;
     }
-    std::string text(limit, '\0');
+    // Most of these files are a line of a few dozen bytes and a scan reads
+    // thousands of them: start small and grow only for the long ones.
+    constexpr std::size_t kFirstRead = 512;
+    std::string text(std::min(limit, kFirstRead), '\0');
     std::size_t used = 0;
     while (used < limit) {
-        auto count = ::read(fd.get(), text.data() + used, limit - used);
+        if (used == text.size()) {
+            text.resize(std::min(limit, text.size() * 2));
+        }
+        auto count = ::read(fd.get(), text.data() + used, text.size() - used);
         if (count < 0) {
             if (errno == EINTR) continue;
             return std::nullopt;

@@ -68,7 +68,7 @@ std::optional<std::int64_t> boot_time_seconds(std::string_view proc_stat) {
 ProcProcessList::ProcProcessList(std::filesystem::path proc_root)
     : root_(std::move(proc_root)), ticks_per_second_(::sysconf(_SC_CLK_TCK)) {}
 
-Result<std::vector<platform::ListedProcess>> ProcProcessList::list() {
+Result<std::vector<platform::ListedProcess>> ProcProcessList::list(std::stop_token /*stop*/) {
     std::optional<std::int64_t> boot_time;
     if (auto stat = read_proc_file(root_ / "stat", kStatFileLimit)) {
         boot_time = boot_time_seconds(*stat);

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -105,12 +106,17 @@ Result<std::vector<platform::ProcessMemory>> ProcProcessTreeMemory::tree(std::ui
 
     std::vector<platform::ProcessMemory> rows;
     std::deque<std::uint32_t> queue{root_pid};
+    // A pid reused while the folder was listed can make a process its own
+    // ancestor; each one is taken once, so the walk always ends.
+    std::set<std::uint32_t> seen{root_pid};
     while (!queue.empty()) {
         auto pid = queue.front();
         queue.pop_front();
         auto [first, last] = children.equal_range(pid);
         for (auto it = first; it != last; ++it) {
-            queue.push_back(it->second);
+            if (seen.insert(it->second).second) {
+                queue.push_back(it->second);
+            }
         }
         const Node& node = processes.at(pid);
         auto statm = read_proc_file(node.folder / "statm", kSmallFileLimit);

@@ -1,8 +1,41 @@
 #include "wrenhold/posix/xdg_link_opener.hpp"
 
 #include <filesystem>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "wrenhold/platform/thread_name.hpp"
 
 namespace wrenhold::posix {
+namespace {
+
+std::string describe_end(const std::string& name, const platform::ExitStatus& status) {
+    if (status.code) {
+        return name + " exited with status " + std::to_string(*status.code);
+    }
+    if (status.signal) {
+        return name + " was ended by signal " + std::to_string(*status.signal);
+    }
+    return name + " ended in an unknown way";
+}
+
+// Waits for the opener off the caller's thread. Outside the desktops xdg-open
+// knows (a bare window manager, a plain X server) it runs the browser in the
+// foreground and returns only when the user closes it, so nobody may wait for
+// it on the thread that draws the windows. A late failure can only be logged:
+// the click that caused it has long been answered.
+void reap_in_background(std::unique_ptr<platform::ChildProcess> child, std::string name) {
+    std::thread([child = std::move(child), name = std::move(name)] {
+        platform::name_this_thread("link-opener");
+        auto status = child->wait();
+        if (status.code != 0) {
+            std::cerr << "[link-opener] " << describe_end(name, status) << '\n';
+        }
+    }).detach();
+}
+
+}  // namespace
 
 XdgLinkOpener::XdgLinkOpener(platform::ProcessLauncher& launcher, std::string program)
     : launcher_(launcher), program_(std::move(program)) {}
@@ -27,18 +60,8 @@ Status XdgLinkOpener::open(const std::string& url) {
     if (!child) {
         return child.error();
     }
-    auto status = (*child)->wait();
-    std::string name = std::filesystem::path(program_).filename().string();
-    if (status.code == 0) {
-        return Ok{};
-    }
-    if (status.code) {
-        return fail(name + " exited with status " + std::to_string(*status.code));
-    }
-    if (status.signal) {
-        return fail(name + " was ended by signal " + std::to_string(*status.signal));
-    }
-    return fail(name + " ended in an unknown way");
+    reap_in_background(std::move(*child), std::filesystem::path(program_).filename().string());
+    return Ok{};
 }
 
 }  // namespace wrenhold::posix

@@ -135,6 +135,44 @@ TEST(ProcProcessTreeMemory, AProcessThatIsNotRunningIsAnError) {
     EXPECT_EQ(rows->front().name, "sh");  // no command line: the kernel's name
 }
 
+// A pid reused while the folder was listed can make a process the parent of
+// its own ancestor: each process is still counted once and the walk ends.
+TEST(ProcProcessTreeMemory, AParentLoopFromAReusedPidCountsEachProcessOnce) {
+    testing::TempDir proc;
+    testing::write_file(proc.path() / "20" / "stat", "20 (root) S 22");
+    testing::write_file(proc.path() / "21" / "stat", "21 (child) S 20");
+    testing::write_file(proc.path() / "22" / "stat", "22 (grandchild) S 21");
+    testing::write_file(proc.path() / "23" / "stat", "23 (self) S 23");
+    for (const char* pid : {"20", "21", "22", "23"}) {
+        testing::write_file(proc.path() / pid / "statm", "10 5 1");
+    }
+    ProcProcessTreeMemory memory(proc.path());
+
+    const std::pair<std::uint32_t, std::multiset<std::uint32_t>> cases[] = {{20, {20, 21, 22}}, {23, {23}}};
+    for (const auto& [root, expected] : cases) {
+        auto rows = memory.tree(root);
+        ASSERT_TRUE(rows) << rows.error().message;
+        std::multiset<std::uint32_t> pids;
+        for (const auto& row : *rows) pids.insert(row.pid);
+        EXPECT_EQ(pids, expected) << "from " << root;
+    }
+}
+
+// Files of any size are read whole up to the limit, however the reads split them.
+TEST(ProcProcessTreeMemory, ALongCommandLineStillNamesTheProcess) {
+    testing::TempDir proc;
+    testing::write_file(proc.path() / "30" / "stat", "30 (short) S 1");
+    testing::write_file(proc.path() / "30" / "statm", "10 5 1");
+    std::string cmdline = "/usr/lib/a-program-with-a-long-name";
+    cmdline.push_back('\0');
+    cmdline += std::string(20000, 'x');
+    testing::write_file(proc.path() / "30" / "cmdline", cmdline);
+    ProcProcessTreeMemory memory(proc.path());
+    auto rows = memory.tree(30);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->front().name, "a-program-with-a-long-name");
+}
+
 TEST(ProcProcessTreeMemory, AMissingProcFolderIsAnError) {
     ProcProcessTreeMemory memory("/nonexistent/proc");
     EXPECT_FALSE(memory.tree(1));

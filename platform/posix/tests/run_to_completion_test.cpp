@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <stop_token>
 
 #include "test_support.hpp"
 #include "wrenhold/posix/posix_process.hpp"
@@ -45,6 +47,44 @@ TEST(posixRunToCompletion, OverridesStreamModesAndKeepsTheExitCode) {
     EXPECT_EQ(completed->stdout_text, "out");
     EXPECT_EQ(completed->stderr_text, "err");
     EXPECT_EQ(completed->status, (ExitStatus{5, {}}));
+}
+
+// A hung program, one that prints without end, and one still running when the
+// shell shuts down: each is ended, and the run fails in bounded time.
+TEST(posixRunToCompletion, EndsAProgramPastItsBounds) {
+    struct Case {
+        const char* label;
+        const char* script;
+        platform::RunBounds bounds;
+        bool stop_at_once;
+        const char* says;
+    };
+    std::stop_source stopping;
+    const Case cases[] = {
+        {"hung",
+         "exec sleep 60",
+         {.time = std::chrono::milliseconds(300)},
+         false,
+         "did not finish within 300 ms"},
+        {"endless output",
+         "exec yes",
+         {.output_bytes = 1024 * 1024},
+         false,
+         "printed more than 1048576 bytes"},
+        {"shutting down", "exec sleep 60", {.stop = stopping.get_token()}, true, "was stopped"},
+    };
+    PosixProcessLauncher launcher;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.stop_at_once) stopping.request_stop();
+        auto began = std::chrono::steady_clock::now();
+
+        auto completed = run_to_completion(launcher, shell(c.script), c.bounds);
+
+        ASSERT_FALSE(completed.ok());
+        EXPECT_THAT(completed.error().message, ::testing::HasSubstr(c.says));
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+    }
 }
 
 TEST(posixRunToCompletion, ReportsASpawnFailure) {

@@ -7,7 +7,9 @@ receiver on loopback.
 The support report is ok; the receiver decodes video frames and gets Opus
 packets; the stream key is in no command line and no status event;
 native_whip_publisher_stop makes the receiver see the DELETE, exactly one
-stopped event follows, and no launcher is left running.
+stopped event follows, and no launcher is left running. A second share whose
+receiver goes away after the 201 ends by itself: one stopped event within the
+sink's grace for a lost connection plus a few seconds, and no launcher left.
 
 Usage: host_whip_publish.py [BIN]   (BIN holds wrenhold-host, whip-receiver
 and the gstreamer/ bundle; default: $WRENHOLD_BIN or build/bin). Exits 77
@@ -28,6 +30,9 @@ from whip_fixtures import Receiver, command_line, processes_named, start_pulseau
 
 STREAM_KEY = "sk-Pr1vate key/with+marks"
 ENCODED_KEY = "sk-Pr1vate%20key%2Fwith%2Bmarks"  # as the endpoint carries it
+# How long the sink lets a receiver that has sent reports stay silent before the
+# connection counts as lost.
+LOSS_GRACE = 12
 
 
 def main():
@@ -107,6 +112,28 @@ def main():
         check(len(stopped) == 1, f"exactly one stopped event: {stopped}")
         running = processes_named("WrenholdStreamer")
         check(not any(pid in running for pid in launchers), "no launcher is left running")
+
+        # The receiver goes away while media flows: the share must not look live for ever.
+        lost_receiver = Receiver(receiver_program)
+        options["whip"]["url"] = lost_receiver.url()
+        second = host.call("native_whip_publisher_start", {"opts": options}, timeout=30)
+        check(second["ok"] is True, f"a second publisher starts: {second.get('message')}")
+        second_id = second["publisherId"]
+        second_launchers = processes_named("WrenholdStreamer", host.process.pid)
+        check(lost_receiver.wait(lambda l: l["event"] == "first-frame", timeout=20) is not None,
+              "the second share's media flows")
+        lost_receiver.process.kill()
+        lost_receiver.process.wait(timeout=5)
+        lost_at = time.monotonic()
+        check(host.wait_event(lambda name, p: name == "native-whip-publisher-stopped" and p["publisherId"] == second_id,
+                              timeout=LOSS_GRACE + 8),
+              "a lost receiver ends the share with a stopped event")
+        print(f"   stopped {time.monotonic() - lost_at:.2f} s after the receiver went away")
+        time.sleep(0.6)
+        stopped = [p for p in host.payloads("native-whip-publisher-stopped") if p["publisherId"] == second_id]
+        check(len(stopped) == 1, f"exactly one stopped event for the lost share: {stopped}")
+        check(not any(pid in processes_named("WrenholdStreamer") for pid in second_launchers),
+              "the lost share's launcher is gone")
 
         statuses = host.payloads("native-whip-publisher-status")
         messages = "\n".join(p["message"] for p in statuses)

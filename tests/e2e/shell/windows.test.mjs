@@ -75,11 +75,14 @@ after(async () => {
 const throughProxy = ({ tls = false } = {}) =>
   `--proxy-server=http://127.0.0.1:${server.address().port}${tls ? ' --ignore-certificate-errors' : ''}`;
 
-// A stand-in for the desktop's link handler: records the one argument it gets.
-function fakeLinkOpener() {
+// A stand-in for the desktop's link handler: records the one argument it gets. With
+// `hang`, it then never returns, like xdg-open running a browser in the foreground under
+// a window manager it does not know.
+function fakeLinkOpener({ hang = false } = {}) {
   const dir = mkdtempSync(path.join(os.tmpdir(), 'wrenhold-opener-'));
   const log = path.join(dir, 'opened');
-  writeFileSync(path.join(dir, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$#:$1" >> "${log}"\n`);
+  writeFileSync(path.join(dir, 'xdg-open'),
+    `#!/bin/sh\nprintf '%s\\n' "$#:$1" >> "${log}"\n${hang ? 'exec sleep 600\n' : ''}`);
   chmodSync(path.join(dir, 'xdg-open'), 0o755);
   return {
     env: { PATH: `${dir}:${process.env.PATH}` },
@@ -205,6 +208,51 @@ describe('sign-in windows', () => {
   });
 });
 
+describe('new windows from outside pages', () => {
+  // The page of a sign-in window, with a link of each kind at a known place.
+  const LINKS = `(() => {
+    document.body.innerHTML = '';
+    document.body.style.margin = '0';
+    for (const [i, href] of [['web', 'https://elsewhere.test/from-link'], ['mail', 'mailto:someone@elsewhere.test']]) {
+      const a = document.createElement('a');
+      a.href = href;
+      a.target = '_blank';
+      a.textContent = i;
+      a.style.cssText = 'position:absolute;left:0;width:200px;height:40px;display:block;top:' + (i === 'web' ? 0 : 100) + 'px';
+      document.body.appendChild(a);
+    }
+    return true;
+  })()`;
+
+  it('open only web links the user clicked, never a mail handler or what a script opens', async () => {
+    const opener = fakeLinkOpener();
+    try {
+      await withDesktop(async (app) => {
+        const label = 'embed-login-x';
+        assert.deepEqual(await app.evaluate('window.electron.embedLoginOpen("x")'), { value: { ok: true } });
+        await app.control({ op: 'navigate', label, url: 'http://x.com/links' });
+        await waitFor(async () => {
+          const { result } = await app.control({ op: 'eval', label, js: 'document.readyState === "complete" && location.host' });
+          return result === 'x.com';
+        }, { what: 'the outside page' });
+        // Scripts, with no gesture: nothing reaches the opener.
+        await app.control({ op: 'eval', label, js: `window.open('https://elsewhere.test/by-script'); window.open('mailto:a@elsewhere.test'); window.open('tel:+100'); 0` });
+        await app.control({ op: 'eval', label, js: LINKS });
+        // The user's clicks: the mail link stays closed, the web link goes to the system's handler.
+        await app.control({ op: 'click', label, x: 20, y: 120 });
+        await app.control({ op: 'click', label, x: 20, y: 20 });
+        await waitFor(() => opener.opened().length > 0, { what: 'the clicked web link' });
+        await new Promise((r) => setTimeout(r, 800));
+        assert.deepEqual(opener.opened(), ['1:https://elsewhere.test/from-link']);
+        assert.match(app.output(), /\[links\] an outside page's new window was not opened: https:\/\/elsewhere\.test\/by-script/);
+        assert.deepEqual(Object.keys(await windowsOf(app)).sort(), ['embed-login-x', 'main']);
+      }, { ...opener.env, QTWEBENGINE_CHROMIUM_FLAGS: throughProxy() });
+    } finally {
+      opener.cleanup();
+    }
+  });
+});
+
 describe('passkey window', () => {
   it('with its switch on, opens an in-app window without the bridge, and a second call replaces it', async () => {
     await withDesktop(async (app) => {
@@ -269,6 +317,63 @@ describe('links', () => {
         assert.deepEqual(Object.keys(await windowsOf(app)), ['main']);
         assert.match((await app.control({ op: 'window' })).url, /^wrenhold:\/\/app\//);
       }, opener.env);
+    } finally {
+      opener.cleanup();
+    }
+  });
+
+  it('a link whose opener never returns leaves the window answering', async () => {
+    const opener = fakeLinkOpener({ hang: true });
+    try {
+      await withDesktop(async (app) => {
+        assert.deepEqual(await app.evaluate('window.electron.openExternal("https://example.test/slow")'), { value: { ok: true } });
+        await app.control({
+          op: 'eval',
+          js: `(() => {
+            const a = document.createElement('a');
+            a.href = 'https://example.test/clicked';
+            a.target = '_blank';
+            document.body.appendChild(a);
+            a.click();
+            return 0;
+          })()`,
+        });
+        await waitFor(() => opener.opened().length === 2, { what: 'both links at the opener' });
+        // The opener still runs: the window answers within a second all the same.
+        const { result } = await app.control({ op: 'eval', js: '1 + 1' }, { timeout: 1000 });
+        assert.equal(result, 2);
+        assert.deepEqual(opener.opened(), ['1:https://example.test/slow', '1:https://example.test/clicked']);
+      }, opener.env);
+    } finally {
+      opener.cleanup();
+    }
+  });
+});
+
+describe('bridge origin', () => {
+  it('a bridge window sent to an outside page gets no answer to a command', async () => {
+    const opener = fakeLinkOpener();
+    try {
+      await withDesktop(async (app) => {
+        await app.control({ op: 'navigate', url: 'http://outside.test/page' });
+        await waitFor(async () => {
+          const { result } = await app.control({ op: 'eval', js: 'document.readyState === "complete" && location.host' });
+          return result === 'outside.test';
+        }, { what: 'the outside page in the main window' });
+        await app.control({
+          op: 'eval',
+          js: `window.answered = 'nothing';
+            window.__WRENHOLD_SHELL__.invoke('get_app_version', {}).then(
+              (v) => { window.answered = v; }, (e) => { window.answered = 'error: ' + e; });
+            window.electron.openExternal('https://elsewhere.test/from-outside').then(() => {}, () => {});
+            0`,
+        });
+        await waitFor(() => /\[bridge\] refused get_app_version from a page of another origin: http:\/\/outside\.test\/page/.test(app.output()),
+          { what: 'the refusal in the log' });
+        await new Promise((r) => setTimeout(r, 1000));
+        assert.equal((await app.control({ op: 'eval', js: 'JSON.stringify(window.answered)' })).result, '"nothing"');
+        assert.deepEqual(opener.opened(), []);
+      }, { ...opener.env, QTWEBENGINE_CHROMIUM_FLAGS: throughProxy() });
     } finally {
       opener.cleanup();
     }

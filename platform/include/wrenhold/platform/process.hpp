@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,21 @@ struct CompletedProcess {
     std::string stdout_text;
     std::string stderr_text;
 };
-Result<CompletedProcess> run_to_completion(ProcessLauncher& launcher, ProcessSpec spec);
+
+// How long the shell waits for one outside program and how much of its output
+// it keeps. Past either bound, or once `stop` is requested, the program is
+// ended and the run fails. Nothing the shell waits for is without them: a
+// hung script must not hold a command, a poll or the quit for ever.
+struct RunBounds {
+    std::chrono::milliseconds time{30000};
+    std::size_t output_bytes = std::size_t{16} * 1024 * 1024;  // each of stdout and stderr
+    std::stop_token stop{};
+};
+
+// How long the quit waits for any one program it runs or that is running.
+inline constexpr std::chrono::milliseconds kQuitWaitBound{2000};
+
+Result<CompletedProcess> run_to_completion(ProcessLauncher& launcher, ProcessSpec spec,
+                                           RunBounds bounds = {});
 
 }  // namespace wrenhold::platform

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ inline constexpr std::size_t kMaxListedProcesses = std::size_t{1} << 17;
 class ProcessList {
 public:
     virtual ~ProcessList() = default;
-    virtual Result<std::vector<ListedProcess>> list() = 0;
+    // A listing that has to wait for an outside program gives up, with an
+    // error, as soon as `stop` is requested: the shell is quitting.
+    virtual Result<std::vector<ListedProcess>> list(std::stop_token stop) = 0;
 };
 
 }  // namespace wrenhold::platform

@@ -23,7 +23,7 @@ std::optional<std::int64_t> boot_time_seconds(std::string_view proc_stat);
 class ProcProcessList final : public platform::ProcessList {
 public:
     explicit ProcProcessList(std::filesystem::path proc_root = "/proc");
-    Result<std::vector<platform::ListedProcess>> list() override;
+    Result<std::vector<platform::ListedProcess>> list(std::stop_token stop) override;
 
 private:
     std::filesystem::path root_;

@@ -9,8 +9,9 @@ namespace wrenhold::posix {
 
 // Opens links with xdg-open, which hands them to the desktop's default
 // handler. The URL is passed as one argument, never through a shell. The call
-// waits for xdg-open to end: on the common desktops it returns once the
-// handler has the link.
+// returns once xdg-open has started: under a window manager it does not know,
+// xdg-open runs the browser in the foreground and may not end for hours. Only
+// a failure to start is reported; a later failure is logged.
 class XdgLinkOpener final : public platform::LinkOpener {
 public:
     // The launcher must outlive this object.
