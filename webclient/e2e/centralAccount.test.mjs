@@ -81,7 +81,11 @@ describe('central account', () => {
     await channelShown(page, 'announcements');
 
     // The joined list went to the central service encrypted: it is there after a fresh start.
-    await page.waitForFunction(() => JSON.parse(localStorage.getItem('wrenhold_servers') ?? '[]').length === 1);
+    await page.waitForFunction(() => {
+      // A central account's device copy of its list is kept under its own user id.
+      const { user } = JSON.parse(localStorage.getItem('wrenhold_session'));
+      return JSON.parse(localStorage.getItem(`wrenhold_servers.${user.id}`) ?? '[]').length === 1;
+    });
     const list = await fetch(`${harness.realm.centralUrl}/api/servers`, {
       headers: { Authorization: `Bearer ${JSON.parse(await page.evaluate(() => localStorage.getItem('wrenhold_session'))).token}` },
     }).then((response) => response.json());
@@ -90,7 +94,8 @@ describe('central account', () => {
       return typeof again.payload === 'string' && again.payload.length > 0;
     });
     assert.ok(list !== null);
-    const trust = await page.evaluate(() => JSON.parse(localStorage.getItem('wrenhold_servers'))[0].realmTrust.state);
+    assert.equal(await page.evaluate(() => localStorage.getItem('wrenhold_servers')), null);
+    const trust = (await storedServers(page))[0].realmTrust.state;
     assert.equal(trust, 'trusted');
   });
 
@@ -116,7 +121,7 @@ describe('central account', () => {
 
     await prompt.getByRole('button', { name: 'Not now' }).click();
     assert.deepEqual(exchanges, []);
-    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('wrenhold_servers'))[0].realmTrust);
+    const stored = (await storedServers(page))[0].realmTrust;
     assert.equal(stored.state, 'changed');
     assert.notEqual(stored.seenIdentity.realmKeyFingerprint, stored.approvedIdentity.realmKeyFingerprint);
 
@@ -127,6 +132,14 @@ describe('central account', () => {
     assert.equal(exchanges.length, 1);
   });
 });
+
+/** The signed-in central account's device copy of its server list. */
+function storedServers(page) {
+  return page.evaluate(() => {
+    const { user } = JSON.parse(localStorage.getItem('wrenhold_session'));
+    return JSON.parse(localStorage.getItem(`wrenhold_servers.${user.id}`) ?? '[]');
+  });
+}
 
 async function waitFor(check, timeoutMs = 10_000) {
   const deadline = Date.now() + timeoutMs;
