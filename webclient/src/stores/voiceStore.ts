@@ -19,6 +19,8 @@ export interface VoiceData {
   roomCounts: Record<string, number>;
   roomStartedAt: Record<string, number | null>;
   roomLiveUserIds: Record<string, string[]>;
+  /** Listener's own volume per member (percent), only where it differs from the default. */
+  peerVolumeByUser: Record<string, number>;
 }
 
 export const initialVoiceState = (): VoiceData => ({
@@ -35,6 +37,7 @@ export const initialVoiceState = (): VoiceData => ({
   roomCounts: {},
   roomStartedAt: {},
   roomLiveUserIds: {},
+  peerVolumeByUser: {},
 });
 
 const sessionCleared = (): Partial<VoiceData> => ({
