@@ -209,12 +209,14 @@ describe('the playback registry', () => {
   });
 
   it.each([
-    { track: { name: 'wrenhold:screen-share-audio:app' } },
-    { track: { name: 'wrenhold:screen-share-audio:system' } },
-    { track: { source: 'screen_share_audio', name: 'anything' } },
-  ])('leaves screen-share audio to the stream viewer ($track)', ({ track }) => {
+    { participant: '7', track: { name: 'wrenhold:screen-share-audio:app' } },
+    { participant: '7', track: { name: 'wrenhold:screen-share-audio:system' } },
+    { participant: '7', track: { source: 'screen_share_audio', name: 'anything' } },
+    { participant: 'wrenhold-ingress:7:screen:1', track: { source: 'microphone', name: 'audio' } },
+    { participant: 'publisher', track: { source: 'microphone', participantMetadata: { mediaRole: 'screen-share-ingress' } } },
+  ])('leaves screen-share audio to the stream viewer ($participant, $track)', ({ participant, track }) => {
     const { registry } = setup();
-    expect(registry.add('7', stream('share'), track)).toBe(false);
+    expect(registry.add(participant, stream('share'), track)).toBe(false);
     expect(managed()).toHaveLength(0);
   });
 

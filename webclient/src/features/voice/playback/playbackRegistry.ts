@@ -4,15 +4,22 @@ import { createPlaybackUnit, type PlaybackUnit, type PlaybackUnitOptions } from 
 /** Names the client gives shared-screen audio; those tracks belong to the stream viewer. */
 const SCREEN_SHARE_AUDIO_NAME = 'wrenhold:screen-share-audio:';
 const SCREEN_SHARE_AUDIO_SOURCE = 'screen_share_audio';
+/** A native screen-share publisher joins the room as a participant of its own; all it sends is the share. */
+const NATIVE_PUBLISHER_IDENTITY = /^wrenhold-ingress:[^:]+:screen:/;
+const NATIVE_PUBLISHER_ROLE = 'screen-share-ingress';
 
 export interface TrackInfo {
   name?: string | null;
   source?: string | null;
+  /** The sending participant's parsed metadata. */
+  participantMetadata?: Record<string, unknown> | null;
 }
 
 /** Screen-share audio is played by whoever shows the share, never through a playback unit. */
-export function isScreenShareAudio(track: TrackInfo | undefined): boolean {
+export function isScreenShareAudio(participantId: string, track: TrackInfo | undefined): boolean {
+  if (NATIVE_PUBLISHER_IDENTITY.test(participantId)) return true;
   if (!track) return false;
+  if (track.participantMetadata?.mediaRole === NATIVE_PUBLISHER_ROLE) return true;
   return track.source === SCREEN_SHARE_AUDIO_SOURCE || (typeof track.name === 'string' && track.name.startsWith(SCREEN_SHARE_AUDIO_NAME));
 }
 
@@ -39,8 +46,8 @@ export function createPlaybackRegistry({ getInputs, unitOptions }: PlaybackRegis
 
   return {
     add: (participantId, stream, track) => {
-      if (isScreenShareAudio(track)) return false;
       const id = String(participantId);
+      if (isScreenShareAudio(id, track)) return false;
       const existing = units.get(id);
       if (existing) void existing.update({ stream, ...valuesFor(id) });
       else units.set(id, createPlaybackUnit(id, { stream, ...valuesFor(id) }, unitOptions));
