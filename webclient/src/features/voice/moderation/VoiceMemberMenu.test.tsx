@@ -110,6 +110,13 @@ describe('the voice member menu', () => {
     expect(socket.emitWithAck).not.toHaveBeenCalled();
   });
 
+  it('adds nothing to the own entry without any of the voice rights', () => {
+    show({ member: { id: 1 }, rights: 0 });
+    expect(screen.queryByRole('menuitem')).toBeNull();
+    expect(screen.queryByRole('slider')).toBeNull();
+    expect(document.querySelector('.panel')).toBeNull();
+  });
+
   it('reads in Spanish', async () => {
     await i18n.changeLanguage('es');
     try {

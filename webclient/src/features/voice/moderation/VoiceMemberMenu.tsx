@@ -69,6 +69,8 @@ export function VoiceMemberMenu(props: VoiceMemberMenuProps) {
   const { member, channelId, selfId, rights, voiceChannels, socket, onLeave } = props;
   const own = selfId !== null && selfId !== undefined && String(selfId) === String(member.id);
   const section = moderationSection({ member, channelId, selfId, rights, voiceChannels });
+  // Nobody sets their own volume, so without rights the own entry has nothing to add here.
+  if (own && !section) return null;
   const label = (item: ModerationItem) => t(`${TEXTS}.${item.text}`, item.values);
   const run = (item: ModerationItem) => {
     if (item.action.kind === 'leave') onLeave();
