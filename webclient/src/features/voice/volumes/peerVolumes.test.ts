@@ -189,15 +189,22 @@ describe('loading central volumes', () => {
     expect(bothMaps().store).toEqual({ '7': 20 });
   });
 
-  it('drops an answer that arrives after the account signed out', async () => {
-    signIn('central');
-    setPeerVolume('7', 150);
+  it('drops an answer that arrives after the account signed out, and its held-back upload', async () => {
+    signIn('central', 'u1');
     const answer = deferred<Record<string, unknown>>();
     getMock.mockReturnValue(answer.promise);
     const loading = loadCentralPeerVolumes();
+    setPeerVolume('7', 150);
+    await vi.advanceTimersByTimeAsync(VOLUME_UPLOAD_DELAY_MS);
     useAuthStore.getState().patch({ isAuthenticated: false, user: null, token: null });
     answer.resolve({ volumes: { '7': 20 } });
     await loading;
     expect(bothMaps().store).toEqual({ '7': 150 });
+
+    signIn('central', 'u2');
+    getMock.mockResolvedValue({ volumes: {} });
+    await loadCentralPeerVolumes();
+    await vi.advanceTimersByTimeAsync(VOLUME_UPLOAD_DELAY_MS * 2);
+    expect(putMock).not.toHaveBeenCalled();
   });
 });

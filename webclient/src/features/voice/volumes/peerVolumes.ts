@@ -107,8 +107,12 @@ async function fetchCentral(current: CentralLoad): Promise<void> {
   }
   if (load !== current) return;
   load = null;
-  // Signed out, or another account signed in, while the answer was on its way.
-  if (centralUserId() !== current.userId) return;
+  // Signed out, or another account signed in, while the answer was on its way: nothing of
+  // this account is sent for the next one.
+  if (centralUserId() !== current.userId) {
+    uploadAfterLoad = false;
+    return;
+  }
   if (central) {
     loadedUsers.add(current.userId);
     storeVolumes(merged(central, current.changes));
