@@ -171,6 +171,16 @@ describe('voice sessions in the realm', () => {
     assert.ok(!rooms.some((room: any) => room.channelId === kept.id));
   });
 
+  test('a member who leaves the realm leaves voice at once, not after the grace period', async () => {
+    const room = await newVoiceChannel(server, admin.token, 'Exit');
+    const [leaver, witness] = await Promise.all(['quitter', 'stays'].map((name) => voiceMember(server, name)));
+    await joinVoice(witness.socket, room.id);
+    await joinVoice(leaver.socket, room.id);
+    const left = nextEvent(witness.socket, 'voice:user-left');
+    assert.equal((await request(server.realmUrl, 'POST', '/api/auth/leave', { token: leaver.token })).status, 200);
+    assert.deepEqual(await left, { channelId: room.id, userId: leaver.user.id });
+  });
+
   for (const [action, reason] of [['kick', 'kicked'], ['ban', 'banned']] as const) {
     test(`a ${action} ends the member's voice session first, telling them and the room`, async () => {
       const room = await newVoiceChannel(server, admin.token, `Stage ${action}`);
