@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { closeSockets, connectSocket, emitWithAck, loginAdmin, nextEvent, startServer, type TestServer } from './harness.js';
-import { joinVoice, newVoiceChannel, record, settle, voiceMember } from './voice-fixture.js';
+import { giveRole, joinVoice, newVoiceChannel, record, RIGHT, settle, voiceMember } from './voice-fixture.js';
 
 // The server is a child process and inherits this: a grace period short enough to watch run out.
 const GRACE_MS = 1500;
@@ -60,5 +60,19 @@ describe('voice after a dropped socket', () => {
     await settle(witness.socket);
     for (const events of heard) assert.deepEqual(events, []);
     assert.equal(await listed(witness.socket, room.id, returner.user.id), true);
+  });
+
+  test('a member moved while their client is away still leaves when the grace period ends', async () => {
+    const from = await newVoiceChannel(server, admin.token, 'Away from');
+    const to = await newVoiceChannel(server, admin.token, 'Away to');
+    const [absent, mod] = await Promise.all(['absent', 'mover'].map((name) => voiceMember(server, name)));
+    await giveRole(server, admin.token, mod.user.id, RIGHT.MOVE_VOICE_MEMBERS, 2);
+    await joinVoice(mod.socket, to.id);
+    await joinVoice(absent.socket, from.id);
+    absent.socket.close();
+    await sleep(GRACE_MS / 3);
+    assert.deepEqual(await emitWithAck(mod.socket, 'voice:mod:move', { fromChannelId: from.id, toChannelId: to.id, userId: absent.user.id }), { ok: true });
+    const left = await nextEvent(mod.socket, 'voice:user-left', (update) => update.userId === absent.user.id, GRACE_MS + 5000);
+    assert.equal(left.channelId, to.id);
   });
 });

@@ -173,6 +173,8 @@ export class VoiceService {
     // A screen share belongs to the old channel's media room; it does not come along.
     const moved: VoiceSession = { ...session, channelId: to.id, live: false };
     const room = this.state.add(moved, Date.now());
+    // A member moved while their client is away gets a new grace period there, not a seat for ever.
+    if (!socketOf(this.ctx, moved.socketId)) this.startGrace(moved);
     emitToRoom(this.ctx, room, 'voice:user-joined', { channelId: to.id, user: voiceUser(this.ctx, moved) }, moved.userId);
     emitToSession(this.ctx, moved, 'voice:users', { ...this.sessionView(moved), startedAt: room.startedAt });
     for (const channelId of [from.id, to.id]) {
@@ -209,8 +211,13 @@ export class VoiceService {
       this.depart(userId);
       return;
     }
+    this.startGrace(session);
+  }
+
+  private startGrace(session: VoiceSession): void {
+    const { userId, socketId } = session;
     this.grace.start(userId, () => {
-      if (this.state.sessionOf(userId)?.socketId === socket.id) this.depart(userId);
+      if (this.state.sessionOf(userId)?.socketId === socketId) this.depart(userId);
     });
   }
 
