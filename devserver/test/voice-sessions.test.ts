@@ -126,13 +126,17 @@ describe('voice sessions in the realm', () => {
     const [user, witness] = await Promise.all(['twice', 'witness'].map((name) => voiceMember(server, name)));
     await joinVoice(witness.socket, room.id);
     await joinVoice(user.socket, room.id);
+    assert.equal((await emitWithAck(user.socket, 'voice:live-state', { channelId: room.id, live: true })).ok, true);
     const witnessLeft = record(witness.socket, 'voice:user-left');
+    const shareEnded = nextEvent(witness.socket, 'voice:live-sync', (update) => update.channelId === room.id && update.userIds.length === 0);
     const laterSocket = await connectSocket(server.realmUrl, user.token);
 
     const replaced = nextEvent(user.socket, 'voice:force-disconnect');
     const taken = await joinVoice(laterSocket, room.id);
     assert.equal(taken.ok, true);
     const notice = await replaced;
+    await shareEnded;
+    assert.deepEqual(taken.liveUserIds, [], 'the earlier client\'s screen share does not pass to the new one');
     assert.equal(notice.channelId, room.id);
     assert.equal(notice.reason, 'replaced');
     assert.equal(typeof notice.message, 'string');

@@ -78,6 +78,11 @@ export class VoiceService {
     if (session.socketId !== socket.id) {
       this.tellRemoved(session, 'replaced', REPLACED_MESSAGE);
       session.socketId = socket.id;
+      // The screen share was the earlier client's; the one coming in starts without it.
+      if (session.live) {
+        session.live = false;
+        this.announceLive(session.channelId);
+      }
     }
     const changed = session.muted !== input.muted || session.deafened !== input.deafened;
     session.muted = input.muted;
