@@ -157,7 +157,7 @@ describe('voice sessions in the realm', () => {
     await emitWithAck(third, 'voice:leave', { channelId: lounge.id });
   });
 
-  test('a deleted channel and a lost right end the session with voice:join:failed', async () => {
+  test('a deleted channel and a lost right to connect or to see the channel end the session with voice:join:failed', async () => {
     const doomed = await newVoiceChannel(server, admin.token, 'Doomed');
     const kept = await newVoiceChannel(server, admin.token, 'Kept');
     const [a, b] = await Promise.all(['gone', 'unright'].map((name) => voiceMember(server, name)));
@@ -173,6 +173,12 @@ describe('voice sessions in the realm', () => {
     assert.deepEqual(await revoked, { channelId: kept.id, error: 'Missing permission: connect_to_voice' });
     const rooms = (await emitWithAck(b.socket, 'voice:rooms:get', {})).rooms;
     assert.ok(!rooms.some((room: any) => room.channelId === kept.id));
+
+    const c = await voiceMember(server, 'unseen');
+    await joinVoice(c.socket, kept.id);
+    const hidden = nextEvent(c.socket, 'voice:join:failed');
+    await setOverwrites(server, admin.token, kept.id, [{ target_type: 'user', target_id: c.user.id, allow: 0, deny: RIGHT.VIEW_CHANNELS }]);
+    assert.deepEqual(await hidden, { channelId: kept.id, error: 'Channel not found' });
   });
 
   test('a member who leaves the realm leaves voice at once, not after the grace period', async () => {
