@@ -9,6 +9,7 @@ import { fileURLToPath } from 'node:url';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const { openMediaBrowser } = await import(join(root, 'devserver/dist/test/media-browser.js'));
+const { connectSocket, closeSockets } = await import(join(root, 'devserver/dist/test/harness.js'));
 const seconds = Number(process.argv[2] ?? 60);
 const TICKS_PER_SECOND = 100;
 
@@ -46,6 +47,9 @@ try {
   const lounge = (await call('GET', '/api/channels', admin.token)).find((channel) => channel.name === 'Lounge');
   const pages = [];
   for (const [token, tone] of [[admin.token, 440], [other.token, 1000]]) {
+    // Voice tokens are only for members in the channel's voice session; the socket keeps them there.
+    const socket = await connectSocket(realm, token);
+    await socket.timeout(5000).emitWithAck('voice:join', { channelId: lounge.id, muted: false, deafened: false });
     const grant = await call('POST', '/api/media/token', token, { context: 'voice', channelId: lounge.id });
     const page = await browser.newPage();
     await page.evaluate(({ url, token: mediaToken, hz }) => window.media.join(url, mediaToken, hz), { url: grant.url, token: grant.token, hz: tone });
@@ -64,6 +68,7 @@ try {
   console.log(`  server CPU: ${cpuSeconds.toFixed(2)} s = ${((cpuSeconds / elapsed) * 100).toFixed(1)} % of one core`);
   console.log(`  packets forwarded: ${packets} (${(packets / elapsed).toFixed(0)}/s), ${packets ? ((cpuSeconds * 1e6) / packets).toFixed(0) : '-'} µs CPU per packet`);
 } finally {
+  closeSockets();
   await browser.close();
   server.kill('SIGTERM');
   rmSync(dataDir, { recursive: true, force: true });

@@ -29,6 +29,13 @@ describe('the realm\'s media endpoints', () => {
     await server?.stop();
   });
 
+  /** Voice tokens are only for members in the channel's voice session. */
+  const joinLounge = async (token: string, url = server.realmUrl, channelId = lounge.id) => {
+    const socket = await connectSocket(url, token);
+    assert.equal((await emitWithAck(socket, 'voice:join', { channelId, muted: false, deafened: false })).ok, true);
+    return socket;
+  };
+
   test('the capability names the local media server, over REST and the socket alike', async () => {
     const answer = await request(server.realmUrl, 'GET', '/api/media/capabilities', { token: member.token });
     assert.equal(answer.status, 200);
@@ -43,6 +50,7 @@ describe('the realm\'s media endpoints', () => {
   });
 
   test('a token is signed for the channel\'s room with the member\'s identity and rights', async () => {
+    await joinLounge(member.token);
     const answer = await request(server.realmUrl, 'POST', '/api/media/token', { token: member.token, body: { context: 'voice', channelId: lounge.id } });
     assert.equal(answer.status, 200, JSON.stringify(answer.body));
     const body = answer.body;
@@ -127,6 +135,7 @@ describe('the realm\'s media endpoints', () => {
   for (const action of ['ban', 'kick'] as const) {
     test(`a ${action} ends the member's media session and refuses their token and stream key from then on`, async () => {
       const target = await registerLocalUser(server, action);
+      await joinLounge(target.token);
       const media = (await request(server.realmUrl, 'POST', '/api/media/token', { token: target.token, body: { context: 'voice', channelId: lounge.id } })).body;
       const ingress = (await request(server.realmUrl, 'POST', '/api/media/ingress/whip', { token: target.token, body: { context: 'voice', channelId: lounge.id } })).body;
       const signal = await connectSignal(server, media.token);
@@ -141,6 +150,7 @@ describe('the realm\'s media endpoints', () => {
       if (action === 'kick') {
         // Let back in, the member gets tokens that work.
         const back = await request(server.realmUrl, 'POST', '/api/auth/login', { body: { username: target.username, password: 'secret-pass' } });
+        await joinLounge(back.body.token);
         const fresh = await request(server.realmUrl, 'POST', '/api/media/token', { token: back.body.token, body: { context: 'voice', channelId: lounge.id } });
         assert.equal(await validate(fresh.body.token), 200);
       }
@@ -184,6 +194,7 @@ describe('the realm\'s media endpoints', () => {
       const ownAdmin = await loginAdmin(own);
       const target = await registerLocalUser(own, 'restartban');
       const ownLounge = await channelByName(own, ownAdmin.token, 'Lounge');
+      await joinLounge(target.token, own.realmUrl, ownLounge.id);
       const media = (await request(own.realmUrl, 'POST', '/api/media/token', { token: target.token, body: { context: 'voice', channelId: ownLounge.id } })).body;
       assert.equal((await request(own.realmUrl, 'POST', `/api/admin/users/${target.user.id}/ban`, { token: ownAdmin.token, body: {} })).status, 200);
       await own.stop({ keepData: true });

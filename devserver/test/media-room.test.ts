@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import type { Page } from 'playwright-core';
-import { channelByName, loginAdmin, registerLocalUser, request, startServer, type TestServer } from './harness.js';
+import { channelByName, closeSockets, connectSocket, emitWithAck, loginAdmin, registerLocalUser, request, startServer, type TestServer } from './harness.js';
 import { type MediaBrowser, openMediaBrowser, waitInPage } from './media-browser.js';
 
 const TEST = { timeout: 60_000 };
@@ -33,6 +33,9 @@ describe('media rooms through the media client library in Chromium', () => {
     const other = await registerLocalUser(server, 'bob');
     lounge = await channelByName(server, admin.token, 'Lounge');
     const tokenFor = async (token: string) => {
+      // A voice token is for members in the channel's voice session; the socket keeps them there for the whole file.
+      const socket = await connectSocket(server.realmUrl, token);
+      assert.equal((await emitWithAck(socket, 'voice:join', { channelId: lounge.id, muted: false, deafened: false })).ok, true);
       const answer = await request(server.realmUrl, 'POST', '/api/media/token', { token, body: { context: 'voice', channelId: lounge.id } });
       assert.equal(answer.status, 200, JSON.stringify(answer.body));
       return answer.body;
@@ -50,6 +53,7 @@ describe('media rooms through the media client library in Chromium', () => {
   after(async () => {
     if (process.env.MEDIA_TEST_LOG) process.stdout.write(server.output() + JSON.stringify(await inspect(server), null, 1));
     await browser?.close();
+    closeSockets();
     await server?.stop();
   }, HOOK);
 

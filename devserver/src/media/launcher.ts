@@ -10,6 +10,8 @@ export interface MediaServerHandle {
   releaseIngress(ingressId: string): Promise<boolean>;
   /** Takes back every grant of these identities issued until now and these stream keys, and ends their sessions. */
   revoke(identities: string[], grantIds: string[]): Promise<void>;
+  /** The identity left the room at `leftAt` (ms): grants for that room made before stop working and their session ends. */
+  endDeparted(room: string, identity: string, leftAt: number): Promise<boolean>;
   close(): Promise<void>;
 }
 
@@ -20,6 +22,7 @@ export async function launchMediaServer(options: MediaServerOptions): Promise<Me
   const worker = new Worker(new URL('./worker.js', import.meta.url), { workerData: options });
   const waiting = new Map<number, (deleted: boolean) => void>();
   const revoking = new Map<number, () => void>();
+  const departing = new Map<number, (ended: boolean) => void>();
   let nextRequestId = 1;
   let stopped: (() => void) | null = null;
 
@@ -38,6 +41,9 @@ export async function launchMediaServer(options: MediaServerOptions): Promise<Me
       } else if (message.type === 'revoked') {
         revoking.get(message.requestId)?.();
         revoking.delete(message.requestId);
+      } else if (message.type === 'departed') {
+        departing.get(message.requestId)?.(message.ended);
+        departing.delete(message.requestId);
       } else if (message.type === 'stopped') {
         stopped?.();
       }
@@ -80,6 +86,20 @@ export async function launchMediaServer(options: MediaServerOptions): Promise<Me
           resolve();
         });
         post({ type: 'revoke', requestId, identities, grantIds });
+      });
+    },
+    endDeparted(room, identity, leftAt) {
+      const requestId = nextRequestId++;
+      return new Promise((resolve) => {
+        const timer = setTimeout(() => {
+          departing.delete(requestId);
+          resolve(false);
+        }, STOP_DEADLINE_MS);
+        departing.set(requestId, (ended) => {
+          clearTimeout(timer);
+          resolve(ended);
+        });
+        post({ type: 'end-departed', requestId, room, identity, leftAt });
       });
     },
     async close() {

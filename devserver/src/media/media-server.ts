@@ -5,7 +5,7 @@ import { type TokenCheck, verifyMediaToken } from './grants.js';
 import { inspectRooms } from './inspect.js';
 import { isLoopbackAddress } from './loopback.js';
 import type { MediaServerOptions } from './options.js';
-import { endRevokedSessions, type Revocation, RevocationList } from './revocations.js';
+import { endDepartedSession, endRevokedSessions, type Revocation, RevocationList, type RoomDeparture } from './revocations.js';
 import { RoomRegistry } from './rooms.js';
 import { startSignalSession } from './signal-session.js';
 import { WhipIngress } from './whip.js';
@@ -18,6 +18,8 @@ export interface RunningMediaServer {
   revocations: RevocationList;
   /** Takes grants back and ends the sessions that rest on them. */
   revoke(revocation: Revocation): Promise<void>;
+  /** The identity left the room: its older grants for that room stop working and their session ends. */
+  endDeparted(departure: RoomDeparture): Promise<boolean>;
   close(): Promise<void>;
 }
 
@@ -186,6 +188,7 @@ export async function startMediaServer(options: MediaServerOptions): Promise<Run
       revocations.add(revocation);
       await endRevokedSessions(revocation, rooms, whip, revocations);
     },
+    endDeparted: (departure) => endDepartedSession(departure, rooms, revocations),
     async close() {
       for (const client of sockets.clients) client.terminate();
       for (const room of rooms.all()) for (const participant of [...room.participants.values()]) await room.remove(participant, 0);

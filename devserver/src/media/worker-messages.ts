@@ -2,6 +2,7 @@
 export type MediaRequest =
   | { type: 'release-ingress'; requestId: number; ingressId: string }
   | { type: 'revoke'; requestId: number; identities: string[]; grantIds: string[] }
+  | { type: 'end-departed'; requestId: number; room: string; identity: string; leftAt: number }
   | { type: 'stop' };
 
 export type MediaReply =
@@ -9,4 +10,5 @@ export type MediaReply =
   | { type: 'failed'; message: string }
   | { type: 'released'; requestId: number; deleted: boolean }
   | { type: 'revoked'; requestId: number }
+  | { type: 'departed'; requestId: number; ended: boolean }
   | { type: 'stopped' };

@@ -32,6 +32,14 @@ startMediaServer(workerData as MediaServerOptions)
           .revoke({ identities: request.identities, grantIds: request.grantIds })
           .catch((error) => process.stderr.write(`[media] warn: ending revoked sessions failed: ${(error as Error).message}\n`))
           .finally(() => send({ type: 'revoked', requestId: request.requestId }));
+      } else if (request.type === 'end-departed') {
+        server
+          .endDeparted({ room: request.room, identity: request.identity, leftAt: request.leftAt })
+          .then((ended) => send({ type: 'departed', requestId: request.requestId, ended }))
+          .catch((error) => {
+            process.stderr.write(`[media] warn: ending a departed session failed: ${(error as Error).message}\n`);
+            send({ type: 'departed', requestId: request.requestId, ended: false });
+          });
       } else if (request.type === 'stop') {
         server.close().finally(() => send({ type: 'stopped' }));
       }

@@ -1,10 +1,13 @@
 import type { FastifyInstance } from 'fastify';
+import { nowSeconds } from '../../shared/clock.js';
 import { z } from 'zod';
 import { presenceStatusSchema } from '../../shared/schemas.js';
 import { parseInput } from '../../shared/validate.js';
 import { publicAccount } from '../accounts.js';
 import { findAccountById, updateAccountProfile } from '../store/accounts.js';
 import { CentralContext, requireAccount } from '../context.js';
+import { findVoiceVolumes, saveVoiceVolumes } from '../store/voice-volumes.js';
+import { normaliseVolumes, parseStoredVolumes } from '../voice-volumes.js';
 
 const profileBody = z.object({
   display_name: z.string().max(32).nullish(),
@@ -13,6 +16,8 @@ const profileBody = z.object({
   status: presenceStatusSchema.optional(),
   customStatusText: z.string().max(128).nullish(),
 });
+
+const volumesBody = z.object({ volumes: z.record(z.string(), z.unknown()) });
 
 export function registerCentralProfileRoutes(app: FastifyInstance, ctx: CentralContext) {
   app.get('/api/profile/me', async (request) => publicAccount(requireAccount(ctx, request)));
@@ -28,5 +33,18 @@ export function registerCentralProfileRoutes(app: FastifyInstance, ctx: CentralC
       customStatusText: body.customStatusText,
     });
     return publicAccount(findAccountById(ctx.db, account.id)!);
+  });
+
+  app.get('/api/profile/voice-user-volumes', async (request) => {
+    const account = requireAccount(ctx, request);
+    return { volumes: parseStoredVolumes(findVoiceVolumes(ctx.db, account.id)) };
+  });
+
+  app.put('/api/profile/voice-user-volumes', async (request) => {
+    const account = requireAccount(ctx, request);
+    const body = parseInput(volumesBody, request.body);
+    const volumes = normaliseVolumes(body.volumes);
+    saveVoiceVolumes(ctx.db, account.id, JSON.stringify(volumes), nowSeconds());
+    return { ok: true, volumes };
   });
 }

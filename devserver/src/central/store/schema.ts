@@ -104,4 +104,14 @@ export const centralMigrations: Migration[] = [
       UPDATE accounts SET status = 'sleeping' WHERE status = 'dnd';
     `);
   },
+  (db) => {
+    // Per-user voice volumes of a central account, kept as the normalised JSON map the client sends.
+    db.exec(`
+      CREATE TABLE voice_user_volumes (
+        account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
+        volumes TEXT NOT NULL,
+        updated_at INTEGER NOT NULL
+      );
+    `);
+  },
 ];

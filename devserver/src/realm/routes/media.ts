@@ -9,6 +9,7 @@ import { canInChannel, type Member, requireMember } from '../access.js';
 import type { RealmContext } from '../context.js';
 import { findChannel } from '../store/channels.js';
 import { formerMembers } from '../store/users.js';
+import { voiceOf } from '../voice/index.js';
 
 const PRIVACY = { label: 'Transport encrypted, SFU routed' };
 const CONTEXTS = ['voice', 'theater'] as const;
@@ -82,6 +83,8 @@ export function issueMediaToken(ctx: RealmContext, member: Member, input: unknow
   const body = parseInput(roomRef, input);
   const server = requireMediaServer();
   const channel = requireRoom(ctx, member, body.context, body.channelId);
+  // Voice media follows the realm's voice state: only a member who joined the channel may enter its room.
+  if (body.context === 'voice' && !voiceOf(ctx).isIn(member.user.id, channel.id)) throw forbidden('Join the voice channel first');
   const sources = ['microphone'];
   if (canInChannel(ctx.db, member, channel, 'CAMERA')) sources.push('camera');
   if (canInChannel(ctx.db, member, channel, 'SCREENSHARE')) sources.push('screen_share', 'screen_share_audio');
@@ -112,6 +115,15 @@ export async function revokeMediaAccess(userId: number): Promise<void> {
     ingresses.delete(ingressId);
   }
   await current?.revoke([String(userId)], grantIds);
+}
+
+/**
+ * A member left a voice channel (or was moved, disconnected or removed): their session in its
+ * media room ends, and the grants they held for it stop working. The moment is taken here, before
+ * the message reaches the media server, so a grant for a quick return is never caught by it.
+ */
+export function closeVoiceMediaSession(ctx: RealmContext, userId: number, channelId: number): void {
+  current?.endDeparted(roomName('voice', channelId), String(userId), Date.now()).catch((error: Error) => ctx.logger.error(`ending a voice media session failed: ${error.message}`));
 }
 
 /**

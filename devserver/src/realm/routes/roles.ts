@@ -10,6 +10,7 @@ import { assertCarriesOnlyHeldRights, assertOutranks, assertRoleBelow, topPositi
 import { fromNumber, hasPermission, toNumber } from '../permissions.js';
 import { disconnectUser, notifyPermissionsChanged, notifyPresence } from '../realtime.js';
 import { revokeMediaAccess } from './media.js';
+import { endVoiceOnRemoval } from '../voice/index.js';
 import {
   deleteRole,
   findRole,
@@ -215,6 +216,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const user = targetMember(ctx, member, id);
     assertOutranks(ctx.db, member, user);
     markKicked(ctx.db, user.id, nowSeconds());
+    endVoiceOnRemoval(ctx, user.id, 'kicked', 'You were kicked from this server.');
     await revokeMediaAccess(user.id);
     audit(ctx, 'MEMBER_KICK', { actorId: member.user.id, targetType: 'user', targetId: user.id, details: { reason: reason || null } });
     disconnectUser(ctx, user.id, 'You were kicked from this server.');
@@ -230,6 +232,7 @@ export function registerRoleRoutes(app: FastifyInstance, ctx: RealmContext) {
     const user = targetMember(ctx, member, id);
     assertOutranks(ctx.db, member, user);
     markBanned(ctx.db, user.id, nowSeconds());
+    endVoiceOnRemoval(ctx, user.id, 'banned', 'You were banned from this server.');
     await revokeMediaAccess(user.id);
     audit(ctx, 'MEMBER_BAN', { actorId: member.user.id, targetType: 'user', targetId: user.id, details: { reason: reason || null } });
     disconnectUser(ctx, user.id, 'You were removed from this server.');

@@ -13,6 +13,7 @@ import { registerMessageEvents } from './messages.js';
 import { registerBotEvents } from './bots.js';
 import { createSocketRateLimits, limitSocketEvents } from './rate-limits.js';
 import { issueMediaToken, mediaCapability } from '../routes/media.js';
+import { registerVoiceEvents } from '../voice/events.js';
 
 const id = z.coerce.number().int().positive();
 const channelRef = z.object({ channelId: id });
@@ -47,16 +48,10 @@ function registerRoomEvents(ctx: RealmContext, socket: Socket): void {
     });
   }
 
-  // Voice and theater media are not served by the devserver: the rooms are always empty.
-  onEvent(ctx, socket, 'voice:rooms:get', anything, () => ({ rooms: [] }));
+  // Theater rooms are not kept by this server: they are always empty.
   onEvent(ctx, socket, 'theater:rooms:get', anything, () => ({ rooms: [] }));
-  onEvent(ctx, socket, 'voice:ping', anything, () => ({ ok: true }));
   onEvent(ctx, socket, 'media:v1:capabilities', anything, () => ({ ok: true, capability: mediaCapability() }));
   onEvent(ctx, socket, 'media:v1:token', anything, (payload, member) => issueMediaToken(ctx, member, payload));
-  onEvent(ctx, socket, 'voice:join', channelRef.loose(), (payload) => {
-    socket.emit('voice:join:failed', { channelId: payload.channelId, error: 'Voice is not available on this development server.' });
-    return { ok: false, error: 'Voice is not available on this development server.' };
-  });
   onEvent(ctx, socket, 'client:foreground', anything, () => {
     socket.data.foreground = true;
   });
@@ -91,6 +86,7 @@ export function attachRealmSockets(ctx: RealmContext, server: HttpServer, allowe
     registerRoomEvents(ctx, socket);
     registerMessageEvents(ctx, socket);
     registerBotEvents(ctx, socket);
+    registerVoiceEvents(ctx, socket);
     notifyPresence(ctx);
     socket.on('disconnect', () => notifyPresence(ctx));
   });
