@@ -5,40 +5,13 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { artifactPath, HOOK_OPTIONS } from './harness.mjs';
-import { awayFromStepEdge, totpCode } from './realmServer.mjs';
+import { registerCentral, signInCentral } from './centralAccounts.mjs';
 import { CENTRAL_ORIGIN_OF_BUILD, openSignInHarness } from './signinHarness.mjs';
 
-const STEP_MS = 30_000;
 const CASE_OPTIONS = { timeout: 90_000 };
 const REALM_NAME = 'Wrenhold Demo Realm';
 // After B's list request has failed, how long the page gets to open any socket it would open.
 const SETTLE_MS = 2_000;
-
-/** A central account made through the service's API; its authenticator secret is returned. */
-async function registerCentral(centralUrl, username) {
-  const call = async (path, body) => {
-    const response = await fetch(centralUrl + path, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body), signal: AbortSignal.timeout(10_000) });
-    const answer = await response.json();
-    if (!response.ok) throw new Error(`${path}: ${response.status} ${JSON.stringify(answer)}`);
-    return answer;
-  };
-  const { pendingId, manualCode } = await call('/api/register/start', { username });
-  await awayFromStepEdge();
-  // The previous step's code: sign-in then takes the current one (each code works once).
-  await call('/api/register/confirm', { pendingId, totpCode: await totpCode(manualCode, Date.now() - STEP_MS) });
-  return manualCode;
-}
-
-async function signInCentral(page, siteUrl, username, secret) {
-  await page.goto(siteUrl);
-  await page.getByRole('button', { name: 'Sign in', exact: true }).click();
-  await page.getByRole('tab', { name: 'Log In', selected: true }).waitFor();
-  await page.getByLabel('Username').fill(username);
-  await awayFromStepEdge();
-  await page.getByLabel('Authenticator code').fill(await totpCode(secret));
-  await page.getByRole('button', { name: 'Log In', exact: true }).click();
-  await page.getByRole('heading', { name: `Welcome back, ${username}` }).waitFor();
-}
 
 const session = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('wrenhold_session') ?? 'null'));
 
