@@ -91,7 +91,8 @@ describe('threads and forum posts', () => {
     const kept = listed.find((post) => post.name === 'Poster for the spring meetup');
     assert.ok(kept?.parent_message_id, 'the post stands on its opening message');
 
-    await card.getByRole('button', { name: 'Poster for the spring meetup' }).click();
+    // A click on the cover opens the post, as anywhere else on the card.
+    await card.click({ position: { x: 40, y: 40 } });
     const panel = page.getByRole('complementary', { name: 'Thread' });
     await panel.getByRole('heading', { name: 'Poster for the spring meetup' }).waitFor();
     await panel.getByText('Two drafts so far, vote in the replies.').waitFor();

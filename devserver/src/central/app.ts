@@ -3,6 +3,7 @@ import type { FastifyInstance } from 'fastify';
 import { Server as SocketServer } from 'socket.io';
 import { isAllowedOrigin } from '../shared/cors.js';
 import { createHttpApp } from '../shared/http-app.js';
+import { CENTRAL_BODY_LIMITS } from './body-limits.js';
 import { accountForToken, CentralContext } from './context.js';
 import { registerDeviceRoutes } from './routes/devices.js';
 import { registerCentralInviteRoutes } from './routes/invites.js';
@@ -15,7 +16,7 @@ import { registerSessionRoutes } from './routes/session.js';
 import { registerUnservedCentralRoutes } from './routes/unserved.js';
 
 export async function buildCentralApp(ctx: CentralContext, allowedOrigins: () => string[]): Promise<{ app: FastifyInstance; io: SocketServer }> {
-  const app = await createHttpApp({ logger: ctx.logger, allowedOrigins });
+  const app = await createHttpApp({ logger: ctx.logger, allowedOrigins, bodyLimits: CENTRAL_BODY_LIMITS });
   await app.register(multipart, { limits: { fileSize: PERSONAL_EXPRESSION_MAX_BYTES, files: 1, fields: 5 } });
   registerSessionRoutes(app, ctx);
   registerServerListRoutes(app, ctx);

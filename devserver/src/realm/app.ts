@@ -2,6 +2,7 @@ import type { FastifyInstance } from 'fastify';
 import multipart from '@fastify/multipart';
 import type { Server as SocketServer } from 'socket.io';
 import { createHttpApp } from '../shared/http-app.js';
+import { REALM_BODY_LIMITS } from './body-limits.js';
 import type { RealmContext } from './context.js';
 import { attachRealmSockets } from './socket/index.js';
 import { registerAuthRoutes } from './routes/auth.js';
@@ -32,7 +33,7 @@ import { startScheduledPublisher } from './scheduler.js';
 import { startVoiceExpirySweep } from './voice-expiry.js';
 
 export async function buildRealmApp(ctx: RealmContext, allowedOrigins: () => string[], media: MediaServerHandle | null = null): Promise<{ app: FastifyInstance; io: SocketServer }> {
-  const app = await createHttpApp({ logger: ctx.logger, allowedOrigins });
+  const app = await createHttpApp({ logger: ctx.logger, allowedOrigins, bodyLimits: REALM_BODY_LIMITS });
   await app.register(multipart, { limits: { fileSize: UPLOAD_LIMIT_BYTES, files: 1, fields: 5 } });
   ensureEchoBot(ctx.db);
   registerServerInfoRoutes(app, ctx);

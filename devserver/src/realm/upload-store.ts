@@ -5,11 +5,13 @@ import { extname, join } from 'node:path';
 import { pipeline } from 'node:stream/promises';
 import type { MultipartFile } from '@fastify/multipart';
 import type { FastifyRequest } from 'fastify';
+import { MB, routeFileLimit } from '../shared/body-limits.js';
 import { nowSeconds } from '../shared/clock.js';
 import { badRequest, HttpError } from '../shared/http-error.js';
 import { sniffImage } from '../shared/image-content.js';
 import type { Member } from './access.js';
 import type { RealmContext } from './context.js';
+import { readSettings } from './store/settings.js';
 import { deleteUpload, insertUpload, UploadFolder, UploadRow } from './store/uploads.js';
 
 /** Hard ceiling for one upload; the realm's settings narrow it per request. */
@@ -18,10 +20,26 @@ export const UPLOAD_LIMIT_BYTES = 980 * 1024 * 1024;
 const MIME_PATTERN = /^[a-z]+\/[a-z0-9.+-]+$/;
 export const IMAGE_TYPES = /^image\/(png|jpeg|gif|webp|apng|avif)$/;
 
-/** Reads the multipart "file" field, or answers 400. Other fields that came before it are in `fields`. */
-export async function readFilePart(request: FastifyRequest, maxBytes: number): Promise<MultipartFile> {
+/**
+ * The most one file may weigh on the route `request` came in on: its entry in the realm's table of
+ * body limits, read against the realm's settings as they are now. A route the table does not name
+ * takes the chat attachment limit.
+ */
+export function uploadLimitBytes(ctx: RealmContext, request: FastifyRequest): number {
+  const limit = routeFileLimit(request) ?? { realmSetting: 'mediaMaxMb' };
+  if ('bytes' in limit) return limit.bytes;
+  const settings = readSettings(ctx.db);
+  const ceiling = limit.realmSetting === 'theaterUploadMaxMb' ? settings.theaterUploadHardMaxMb * MB : UPLOAD_LIMIT_BYTES;
+  return Math.min(settings[limit.realmSetting] * MB, ceiling);
+}
+
+/**
+ * Reads the multipart "file" field within the route's upload limit, or answers 400. Other fields that
+ * came before it are in `fields`.
+ */
+export async function readFilePart(ctx: RealmContext, request: FastifyRequest): Promise<MultipartFile> {
   if (!request.isMultipart()) throw badRequest('Expected multipart form data with a "file" field');
-  const part = await request.file({ limits: { fileSize: maxBytes, files: 1 } });
+  const part = await request.file({ limits: { fileSize: uploadLimitBytes(ctx, request), files: 1 } });
   if (!part || part.fieldname !== 'file') throw badRequest('Expected multipart form data with a "file" field');
   return part;
 }

@@ -1,6 +1,7 @@
 import cors from '@fastify/cors';
 import Fastify, { FastifyError, FastifyInstance, FastifyReply } from 'fastify';
 import { ZodError } from 'zod';
+import { applyBodyLimits, DEFAULT_BODY_LIMIT_BYTES, RouteBodyLimit } from './body-limits.js';
 import { CLIENT_READABLE_HEADERS, CLIENT_REQUEST_HEADERS, isAllowedOrigin } from './cors.js';
 import { HttpError } from './http-error.js';
 import { limitJsonNesting } from './json-nesting.js';
@@ -12,20 +13,23 @@ export interface HttpAppOptions {
   logger: Logger;
   /** Looked up per request because the origins are known only once both servers listen. */
   allowedOrigins: () => string[];
-  bodyLimitBytes?: number;
+  /** Routes whose bodies may be larger (or smaller) than the default; see body-limits.ts. */
+  bodyLimits?: readonly RouteBodyLimit[];
 }
 
 /** A Fastify instance with the error shape, CORS, version header and request log both services share. */
 export async function createHttpApp(options: HttpAppOptions): Promise<FastifyInstance> {
   const app = Fastify({
     logger: false,
-    bodyLimit: options.bodyLimitBytes ?? 1024 * 1024,
+    bodyLimit: DEFAULT_BODY_LIMIT_BYTES,
     // The router's own refusals (a malformed percent-escape in the path) in the shape of every other error.
     frameworkErrors: (error, _request, reply) => {
       (reply as FastifyReply).status(400).send({ error: 'Malformed request address', code: error.code });
     },
   });
   limitJsonNesting(app);
+  // Before any route is registered: the hook hands each route its entry as it is added.
+  applyBodyLimits(app, options.bodyLimits ?? []);
 
   await app.register(cors, {
     origin: (origin, callback) => callback(null, isAllowedOrigin(origin, options.allowedOrigins())),

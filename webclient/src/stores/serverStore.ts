@@ -49,6 +49,8 @@ export interface ServerFolder {
 /** What one realm's channel, message, member and thread stores held when the user left it. */
 export type RealmSnapshot = Record<string, unknown>;
 
+export type ListLoadFailure = 'undecryptable' | 'unreachable';
+
 export interface ServerData {
   servers: RealmServerEntry[];
   activeServerUrl: string | null;
@@ -58,6 +60,8 @@ export interface ServerData {
   serverFolders: ServerFolder[];
   /** False while the stored list could not be decrypted: nothing may overwrite the central copy then. */
   listAvailable: boolean;
+  /** Why the list is unavailable: its central copy did not decrypt, or could not be had at all. */
+  listLoadFailure: ListLoadFailure | null;
   /** The central account the list (and its realm tokens) belongs to; null for a local account or none yet. */
   listOwner: string | null;
   /** The last upload of the list to the central service failed; another try is scheduled. */
@@ -74,6 +78,7 @@ export const initialServerState = (): ServerData => ({
   serverLayout: [],
   serverFolders: [],
   listAvailable: true,
+  listLoadFailure: null,
   listOwner: null,
   listSyncFailed: false,
   realmAccounts: {},

@@ -1,6 +1,7 @@
 import { randomBytes } from 'node:crypto';
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import { z } from 'zod';
+import { routeFileLimit } from '../../shared/body-limits.js';
 import { nowSeconds } from '../../shared/clock.js';
 import { badRequest, conflict, HttpError, notFound } from '../../shared/http-error.js';
 import { idParam, parseInput } from '../../shared/validate.js';
@@ -54,7 +55,8 @@ async function readUpload(request: FastifyRequest): Promise<{ name: string | und
   if (!request.isMultipart()) throw badRequest('Expected multipart form data with a "file" field');
   let name: string | undefined;
   let bytes: Buffer | undefined;
-  for await (const part of request.parts()) {
+  const limit = routeFileLimit(request);
+  for await (const part of request.parts(limit && 'bytes' in limit ? { limits: { fileSize: limit.bytes } } : undefined)) {
     if (part.type === 'file') {
       if (part.fieldname !== 'file' || bytes) {
         part.file.resume();

@@ -98,7 +98,7 @@ export function registerAdminSettingsRoutes(app: FastifyInstance, ctx: RealmCont
     app.post(`/api/admin/${path}`, async (request) => {
       const member = requireMember(ctx, request);
       requirePermission(member, 'MANAGE_ROLES');
-      const part = await readFilePart(request, readSettings(ctx.db).avatarMaxMb * 1024 * 1024);
+      const part = await readFilePart(ctx, request);
       const upload = await storeUpload(ctx, member, 'server', part, { imagesOnly: true, content: 'image' });
       writeSettings(ctx.db, { [key]: uploadPath(upload) });
       audit(ctx, key === 'serverIcon' ? 'SERVER_ICON_UPDATE' : 'SERVER_BANNER_UPDATE', { actorId: member.user.id, targetType: 'server', details: { after: uploadPath(upload) } });

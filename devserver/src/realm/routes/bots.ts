@@ -26,8 +26,7 @@ import {
 } from '../store/bots.js';
 import { findUserByName } from '../store/users.js';
 import { uploadPath } from '../store/uploads.js';
-import { storeUpload } from '../upload-store.js';
-import { readSettings } from '../store/settings.js';
+import { storeUpload, uploadLimitBytes } from '../upload-store.js';
 
 const scopeList = z.array(z.enum(CONSENT_SCOPES)).max(CONSENT_SCOPES.length);
 const createBody = z.object({ username: z.string().regex(/^[A-Za-z0-9_]{3,32}$/, 'must be 3 to 32 letters, digits or underscores'), requestedScopes: scopeList.default([]) });
@@ -206,7 +205,7 @@ export function registerBotRoutes(app: FastifyInstance, ctx: RealmContext) {
       const { id } = parseInput(idParam, request.params);
       const bot = existingBot(ctx, id);
       if (!request.isMultipart()) throw badRequest(`Expected multipart form data with a "${field}" field`);
-      const part = await request.file({ limits: { fileSize: readSettings(ctx.db).avatarMaxMb * 1024 * 1024, files: 1 } });
+      const part = await request.file({ limits: { fileSize: uploadLimitBytes(ctx, request), files: 1 } });
       if (!part || part.fieldname !== field) {
         part?.file.resume();
         throw badRequest(`Expected multipart form data with a "${field}" field`);

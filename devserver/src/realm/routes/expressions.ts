@@ -12,7 +12,7 @@ import { readSettings, RealmSettings } from '../store/settings.js';
 import { findUpload, uploadPath } from '../store/uploads.js';
 import { discardUpload, readFilePart, storeUpload } from '../upload-store.js';
 
-const EXPRESSION_MAX_BYTES = 5 * 1024 * 1024;
+export const EXPRESSION_MAX_BYTES = 5 * 1024 * 1024;
 const nameSchema = z.string().trim().regex(/^[A-Za-z0-9_]{2,64}$/, 'must be 2 to 64 letters, digits or underscores');
 const typeSchema = z.enum(EXPRESSION_TYPES);
 
@@ -75,7 +75,7 @@ export function registerExpressionRoutes(app: FastifyInstance, ctx: RealmContext
     }
     const query = request.query as Record<string, unknown> | undefined;
     if (typeInPath !== undefined) parseInput(typeSchema, typeInPath, 'type');
-    const part = await readFilePart(request, EXPRESSION_MAX_BYTES);
+    const part = await readFilePart(ctx, request);
     try {
       const type = parseInput(typeSchema, typeInPath ?? fieldText(part.fields, 'type') ?? query?.type ?? 'emotes', 'type');
       requireManage(member, type);

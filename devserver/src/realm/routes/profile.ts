@@ -9,7 +9,6 @@ import type { RealmContext } from '../context.js';
 import { notifyPresence } from '../realtime.js';
 import { roleIdsOf } from '../store/roles.js';
 import { findUserById, OwnProfileColumn, setProfileColumn, UserRow } from '../store/users.js';
-import { readSettings } from '../store/settings.js';
 import { uploadPath } from '../store/uploads.js';
 import { readFilePart, storeUpload } from '../upload-store.js';
 import { userView } from '../views.js';
@@ -97,7 +96,7 @@ export function registerProfileRoutes(app: FastifyInstance, ctx: RealmContext) {
     });
     app.post(`/api/profile/me/${kind}`, async (request) => {
       const member = requireMember(ctx, request);
-      const part = await readFilePart(request, readSettings(ctx.db).avatarMaxMb * 1024 * 1024);
+      const part = await readFilePart(ctx, request);
       const upload = await storeUpload(ctx, member, kind === 'avatar' ? 'avatars' : 'banners', part, { imagesOnly: true });
       setColumn(member.user.id, kind, uploadPath(upload));
       return me(member.user.id);

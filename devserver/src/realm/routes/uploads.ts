@@ -7,7 +7,6 @@ import { notFound } from '../../shared/http-error.js';
 import { parseInput } from '../../shared/validate.js';
 import { requireChannelPermission, requireMember, requirePermission } from '../access.js';
 import type { RealmContext } from '../context.js';
-import { readSettings } from '../store/settings.js';
 import { findUpload, UPLOAD_FOLDERS, uploadPath } from '../store/uploads.js';
 import { readFilePart, storeUpload, UPLOAD_LIMIT_BYTES } from '../upload-store.js';
 import { visibleChannel } from './channels.js';
@@ -22,7 +21,7 @@ const fileParams = z.object({ folder: z.enum(UPLOAD_FOLDERS), name: z.string().m
 export function registerUploadRoutes(app: FastifyInstance, ctx: RealmContext) {
   app.post('/api/uploads/chat', async (request, reply) => {
     const member = requireMember(ctx, request);
-    const part = await readFilePart(request, Math.min(UPLOAD_LIMIT_BYTES, readSettings(ctx.db).mediaMaxMb * 1024 * 1024));
+    const part = await readFilePart(ctx, request);
     const channelField = part.fields.channelId as { value?: unknown } | undefined;
     if (channelField?.value !== undefined && channelField.value !== '') {
       const channelId = parseInput(z.coerce.number().int().positive(), channelField.value, 'channelId');

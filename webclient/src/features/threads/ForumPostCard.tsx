@@ -1,7 +1,9 @@
 import { MessageSquare } from 'lucide-react';
+import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Thread } from '../../stores/threadStore';
-import { authorNameOf, coverImageOf, isArchived, lastActivityAt, realmFileUrl, replyCountOf, threadName } from './threadModel';
+import { MessageAttachments, type MarkupAttachment } from '../markup';
+import { authorNameOf, coverImageOf, coverTagsOf, isArchived, lastActivityAt, replyCountOf, threadName } from './threadModel';
 import styles from './Forum.module.css';
 
 function formatTime(unixSeconds: number, language: string): string {
@@ -14,13 +16,20 @@ export function ForumPostCard({ serverUrl, post, onOpen }: { serverUrl: string; 
   const { t, i18n } = useTranslation();
   const title = threadName(post);
   const coverPath = coverImageOf(post);
-  const cover = coverPath ? realmFileUrl(serverUrl, coverPath) : null;
+  const coverTags = coverTagsOf(post);
+  // The cover is an image the realm stores like any attachment: it goes through the same view, so
+  // its content cover and the guard on outside requests apply to it as well.
+  const cover = useMemo<MarkupAttachment[]>(() => (coverPath ? [{ url: coverPath, mime: 'image/*', name: '', nsfw_tags: coverTags }] : []), [coverPath, coverTags]);
   const author = authorNameOf(post);
   const replies = replyCountOf(post);
   const activity = lastActivityAt(post);
   return (
     <article className={styles.card}>
-      {cover && <img className={styles.cover} src={cover} alt="" loading="lazy" />}
+      {cover.length > 0 && (
+        <div className={styles.cover}>
+          <MessageAttachments attachments={cover} realmAddress={serverUrl} />
+        </div>
+      )}
       <div className={styles.cardBody}>
         <h3 className={styles.cardTitle}>
           {/* The button covers the whole card (see the CSS), so a click anywhere opens the post. */}

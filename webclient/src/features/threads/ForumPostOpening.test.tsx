@@ -1,16 +1,16 @@
 import { render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { initTranslations } from '../../i18n/setup';
-import { useAuthStore } from '../../stores/authStore';
 import { stubHttp } from '../../test/httpStub';
+import { signInLocal, TEST_REALM } from '../../test/signedIn';
 import { ForumPostOpening } from './ForumPostOpening';
 
-const REALM = 'http://realm.test';
+const REALM = TEST_REALM;
 let stop: () => void = () => undefined;
 beforeAll(async () => {
   await initTranslations('en');
 });
-beforeEach(() => useAuthStore.setState({ isAuthenticated: true, token: 'local', serverUrl: REALM, user: { id: '1', username: 'wren', accountType: 'local' } }));
+beforeEach(() => signInLocal());
 afterEach(() => stop());
 
 describe('the opening message of a forum post', () => {

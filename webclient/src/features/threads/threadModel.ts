@@ -13,6 +13,8 @@ export const createdAt = (thread: Thread): number => seconds(thread.created_at) 
 /** Unix seconds of the last reply, else of the thread's start. */
 export const lastActivityAt = (thread: Thread): number => seconds(thread.last_message_at) ?? createdAt(thread);
 export const coverImageOf = (thread: Thread): string | null => text(thread.cover_image ?? thread.coverImage) || null;
+/** The content tags of a post's cover: the realm sends them as it does a message's. */
+export const coverTagsOf = (thread: Thread): unknown => thread.nsfw_tags ?? thread.nsfwTags;
 export const authorNameOf = (thread: Thread): string =>
   text(thread.author_display_name ?? thread.authorDisplayName) || text(thread.author_username ?? thread.authorUsername);
 export const replyCountOf = (thread: Thread): number | null => seconds(thread.message_count);

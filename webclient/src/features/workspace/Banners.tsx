@@ -8,6 +8,7 @@ export function WorkspaceBanners() {
   const { t } = useTranslation();
   const blocked = useUIStore((state) => state.sslBlockedServerUrl);
   const listAvailable = useServerStore((state) => state.listAvailable);
+  const listLoadFailure = useServerStore((state) => state.listLoadFailure);
   const listSyncFailed = useServerStore((state) => state.listSyncFailed);
   return (
     <>
@@ -20,7 +21,7 @@ export function WorkspaceBanners() {
       {!listAvailable && (
         <div className={styles.banner} role="status">
           <ShieldAlert size={18} className={styles.bannerIcon} aria-hidden="true" />
-          {t('workspace.listUnavailable')}
+          {t(listLoadFailure === 'unreachable' ? 'workspace.listUnreachable' : 'workspace.listUnavailable')}
         </div>
       )}
       {listAvailable && listSyncFailed && (

@@ -58,9 +58,9 @@ export function CentralHome() {
           <ul className={styles.serverCards}>
             {servers.map((server) => (
               <li key={server.url}>
-                <button type="button" className={styles.serverCard} onClick={() => void switchServer(server.url)}>
+                <button type="button" className={styles.serverCard} title={server.name} onClick={() => void switchServer(server.url)}>
                   <Avatar name={server.name} src={server.icon} />
-                  <span className={styles.channelName}>{server.name}</span>
+                  <span className={styles.serverCardName}>{server.name}</span>
                 </button>
               </li>
             ))}

@@ -6,9 +6,10 @@ import { useAuthStore } from '../../stores/authStore';
 import { useChannelStore } from '../../stores/channelStore';
 import { useMemberStore } from '../../stores/memberStore';
 import { useThreadStore } from '../../stores/threadStore';
-import { unverifiedTrust, useServerStore, type RealmServerEntry } from '../../stores/serverStore';
+import { useServerStore } from '../../stores/serverStore';
 import { useUIStore } from '../../stores/uiStore';
 import { fakeJwt, status, stubHttp, type StubHandler } from '../../test/httpStub';
+import { realmEntry, signInCentral } from '../../test/signedIn';
 import { logout } from '../signOut';
 import { goHome, switchServer } from '../servers/switchServer';
 import { markCentralRealmsReady } from './centralRealmsReady';
@@ -18,15 +19,7 @@ const LOCAL_REALM = 'http://realm.test';
 const A = 'http://a.test';
 const B = 'http://b.test';
 
-const entry = (url: string, token: string): RealmServerEntry => ({
-  url,
-  name: url,
-  icon: null,
-  token,
-  info: { name: url },
-  prefs: { muted: false, badgeMode: 'all', mentionScope: 'everyone' },
-  realmTrust: { ...unverifiedTrust(), state: 'trusted' },
-});
+const entry = (url: string, token: string) => realmEntry(url, { token });
 
 function realmAnswers(url: string, userId: number, extra: Record<string, StubHandler> = {}): Record<string, StubHandler> {
   return {
@@ -150,8 +143,9 @@ describe('a local account', () => {
 describe('a central account', () => {
   const CENTRAL_TOKEN = fakeJwt({ sub: 'c1', username: 'wren', type: 'central' });
   const signIn = () => {
+    // The list is in place before the account: the live session reacts to the sign-in.
     useServerStore.setState({ servers: [entry(A, 'token-a'), entry(B, 'token-b')] });
-    useAuthStore.setState({ isAuthenticated: true, token: CENTRAL_TOKEN, syncKey: 'sync', user: { id: 'c1', username: 'wren', accountType: 'central' } });
+    signInCentral({ token: CENTRAL_TOKEN, syncKey: 'sync', user: { id: 'c1' } });
   };
 
   it('opens the central socket at once and the realms once the list is ready', () => {

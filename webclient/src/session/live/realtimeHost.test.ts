@@ -1,7 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { useAuthStore } from '../../stores/authStore';
-import { unverifiedTrust, useServerStore, type RealmServerEntry } from '../../stores/serverStore';
+import { unverifiedTrust, useServerStore } from '../../stores/serverStore';
 import { stubHttp } from '../../test/httpStub';
+import { realmEntry as entry, signInCentral as signInCentralWith } from '../../test/signedIn';
 import { exchangeRefusal, createRealtimeHost } from './realtimeHost';
 import { logout } from '../signOut';
 import { useDMStore } from '../../stores/dmStore';
@@ -11,22 +12,10 @@ import { useNotificationStore } from '../../stores/notificationStore';
 const A = 'http://a.test';
 const B = 'http://b.test';
 
-const entry = (url: string, change: Partial<RealmServerEntry> = {}): RealmServerEntry => ({
-  url,
-  name: url,
-  icon: null,
-  token: `token-${url}`,
-  info: { name: url },
-  prefs: { muted: false, badgeMode: 'all', mentionScope: 'everyone' },
-  realmTrust: { ...unverifiedTrust(), state: 'trusted' },
-  ...change,
-});
-
 const newHost = () => createRealtimeHost({ removeRealm: vi.fn(), signOut: vi.fn() }, vi.fn());
 
 function signInCentral(active: string | null = A) {
-  useAuthStore.setState({ isAuthenticated: true, token: 'central', user: { id: 'c1', username: 'wren', accountType: 'central', serverUserId: 7 } });
-  useServerStore.setState({ servers: [entry(A), entry(B)], activeServerUrl: active });
+  signInCentralWith({ user: { id: 'c1', serverUserId: 7 }, servers: { servers: [entry(A), entry(B)], activeServerUrl: active } });
 }
 
 let stopHttp: () => void = () => undefined;
@@ -83,8 +72,7 @@ describe('the session seen by the realtime layer', () => {
     ['the user narrowed the scope', { mentionAlias: '@here' }, 'mentions', { alias: '@here', scope: 'mentions' }],
     ['a blank alias', { mentionAlias: '  ' }, 'everyone', { alias: null, scope: 'everyone' }],
   ])('mention settings when %s', (_name, info, mentionScope, settings) => {
-    useAuthStore.setState({ isAuthenticated: true, token: 'central', user: { id: 'c1', username: 'wren', accountType: 'central' } });
-    useServerStore.setState({ servers: [entry(A, { info, prefs: { muted: false, badgeMode: 'all', mentionScope } })], activeServerUrl: A });
+    signInCentralWith({ user: { id: 'c1' }, servers: { servers: [entry(A, { info, prefs: { muted: false, badgeMode: 'all', mentionScope } })], activeServerUrl: A } });
     expect(newHost().mentionSettings(A)).toEqual(settings);
   });
 
@@ -118,8 +106,7 @@ describe('exchanging the central token after a refused realm handshake', () => {
     ['another identity', OTHER, false, { ok: false, reason: 'untrusted' }, 'changed'],
     ['no identity at all', null, false, { ok: false, reason: 'failed' }, 'trusted'],
   ] as const)('a realm answering with %s', async (_label, identity, tokenSent, result, trustAfter) => {
-    useAuthStore.setState({ isAuthenticated: true, token: 'central-token', user: { id: 'c1', username: 'wren', accountType: 'central' } });
-    useServerStore.setState({ servers: [entry(A, { realmTrust: { ...unverifiedTrust(), state: 'trusted', approvedIdentity: APPROVED, seenIdentity: APPROVED } })] });
+    signInCentralWith({ token: 'central-token', user: { id: 'c1' }, servers: { servers: [entry(A, { realmTrust: { ...unverifiedTrust(), state: 'trusted', approvedIdentity: APPROVED, seenIdentity: APPROVED } })] } });
     const http = stubHttp({
       [`GET ${A}/api/server/identity`]: () => identity ?? { error: 'none' },
       [`POST ${A}/api/auth/central`]: () => ({ token: 'fresh', user: { id: 9 } }),
@@ -141,8 +128,7 @@ describe('what a sign-out leaves for the next account', () => {
     host.onRealmConnected(B);
     await vi.waitFor(() => expect(host.realmUserId(B)).toBe('31'));
     logout();
-    useAuthStore.setState({ isAuthenticated: true, token: 'central-2', user: { id: 'c2', username: 'robin', accountType: 'central' } });
-    useServerStore.setState({ servers: [entry(B)] });
+    signInCentralWith({ token: 'central-2', user: { id: 'c2', username: 'robin' }, servers: { servers: [entry(B)] } });
     expect(host.realmUserId(B)).toBeNull();
   });
 

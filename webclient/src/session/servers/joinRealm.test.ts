@@ -1,9 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { AUTH_BASE } from '../../config/authBase';
-import { useAuthStore } from '../../stores/authStore';
 import { unverifiedTrust, useServerStore, type RealmIdentity, type RealmServerEntry } from '../../stores/serverStore';
 import { useUIStore } from '../../stores/uiStore';
 import { fakeJwt, status, stubHttp, type StubHandler } from '../../test/httpStub';
+import { realmEntry, signInCentral as signInCentralWith } from '../../test/signedIn';
 import { addServer, refreshRealmTokens } from './joinRealm';
 
 const CENTRAL_TOKEN = fakeJwt({ sub: '1', username: 'wren', type: 'central' });
@@ -11,18 +11,11 @@ const OLD = { realmInstanceId: 'realm-1', realmKeyFingerprint: 'aa11' };
 const NEW = { realmInstanceId: 'realm-1b', realmKeyFingerprint: 'bb22' };
 
 function signInCentral() {
-  useAuthStore.setState({ token: CENTRAL_TOKEN, syncKey: 'sync', isAuthenticated: true, user: { id: '1', username: 'wren', accountType: 'central' } });
+  signInCentralWith({ token: CENTRAL_TOKEN, syncKey: 'sync' });
 }
 
-const trustedEntry = (url: string, approved: RealmIdentity, state: 'trusted' | 'changed' = 'trusted'): RealmServerEntry => ({
-  url,
-  name: url,
-  icon: null,
-  token: 'old-realm-token',
-  info: { name: url },
-  prefs: { muted: false, badgeMode: 'all', mentionScope: 'everyone' },
-  realmTrust: { ...unverifiedTrust(), state, approvedIdentity: approved, seenIdentity: approved },
-});
+const trustedEntry = (url: string, approved: RealmIdentity, state: 'trusted' | 'changed' = 'trusted'): RealmServerEntry =>
+  realmEntry(url, { token: 'old-realm-token', realmTrust: { ...unverifiedTrust(), state, approvedIdentity: approved, seenIdentity: approved } });
 
 /** A realm at `url` that answers with `identity` and trades central tokens for its own. */
 function realm(url: string, identity: RealmIdentity, overrides: Record<string, StubHandler> = {}): Record<string, StubHandler> {

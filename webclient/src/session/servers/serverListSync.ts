@@ -97,7 +97,7 @@ async function readServerList(): Promise<ListLoadOutcome> {
   const auth = useAuthStore.getState();
   if (auth.user?.accountType !== 'central') {
     applyList(readLocalList());
-    useServerStore.getState().patch({ listAvailable: true, listOwner: null });
+    useServerStore.getState().patch({ listAvailable: true, listLoadFailure: null, listOwner: null });
     return 'local';
   }
   const userId = auth.user.id;
@@ -109,14 +109,14 @@ async function readServerList(): Promise<ListLoadOutcome> {
   } catch {
     if (useAuthStore.getState().user?.id !== userId) return 'stale';
     applyList(readLocalList());
-    useServerStore.getState().patch({ listAvailable: false });
+    useServerStore.getState().patch({ listAvailable: false, listLoadFailure: 'unreachable' });
     return 'unreachable';
   }
   // The session ended or changed hands while the list was on its way.
   if (useAuthStore.getState().user?.id !== userId || useServerStore.getState().listOwner !== userId) return 'stale';
   if (!stored?.payload || !stored.iv) {
     applyList([]);
-    useServerStore.getState().patch({ listAvailable: true });
+    useServerStore.getState().patch({ listAvailable: true, listLoadFailure: null });
     writeLocalList();
     return 'empty';
   }
@@ -124,10 +124,10 @@ async function readServerList(): Promise<ListLoadOutcome> {
     if (!syncKey) throw new Error('no sync key');
     applyList(await decryptServerList({ payload: stored.payload, iv: stored.iv }, syncKey));
   } catch {
-    useServerStore.getState().patch({ servers: [], serverLayout: [], serverFolders: [], listAvailable: false });
+    useServerStore.getState().patch({ servers: [], serverLayout: [], serverFolders: [], listAvailable: false, listLoadFailure: 'undecryptable' });
     return 'undecryptable';
   }
-  useServerStore.getState().patch({ listAvailable: true });
+  useServerStore.getState().patch({ listAvailable: true, listLoadFailure: null });
   writeLocalList();
   return 'loaded';
 }

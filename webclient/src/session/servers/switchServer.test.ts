@@ -1,25 +1,16 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAuthStore } from '../../stores/authStore';
 import { useChannelStore } from '../../stores/channelStore';
-import { unverifiedTrust, useServerStore, type RealmServerEntry } from '../../stores/serverStore';
+import { useServerStore } from '../../stores/serverStore';
 import { useUIStore } from '../../stores/uiStore';
 import { fakeJwt, stubHttp, type StubHandler } from '../../test/httpStub';
+import { realmEntry as entry, signInCentral } from '../../test/signedIn';
 import { applyServerAuthRefresh } from './joinRealm';
 import { markRealmChanged } from './realmTrust';
 import { goHome, switchServer } from './switchServer';
 
 const A = 'http://a.test';
 const B = 'http://b.test';
-
-const entry = (url: string): RealmServerEntry => ({
-  url,
-  name: url,
-  icon: null,
-  token: `token-${url}`,
-  info: { name: url },
-  prefs: { muted: false, badgeMode: 'all', mentionScope: 'everyone' },
-  realmTrust: { ...unverifiedTrust(), state: 'trusted' },
-});
 
 function realm(url: string, channelIds: string[]): Record<string, StubHandler> {
   return {
@@ -32,8 +23,7 @@ function realm(url: string, channelIds: string[]): Record<string, StubHandler> {
 let stop: (() => void) | null = null;
 afterEach(() => stop?.());
 beforeEach(() => {
-  useAuthStore.setState({ token: fakeJwt({ sub: '1', type: 'central' }), syncKey: 's', isAuthenticated: true, user: { id: '1', username: 'wren', accountType: 'central' } });
-  useServerStore.setState({ servers: [entry(A), entry(B)], listOwner: '1' });
+  signInCentral({ token: fakeJwt({ sub: '1', type: 'central' }), syncKey: 's', servers: { servers: [entry(A), entry(B)], listOwner: '1' } });
   const http = stubHttp({ ...realm(A, ['a-general']), ...realm(B, ['b-general']) });
   stop = http.stop;
 });

@@ -1,7 +1,8 @@
 // A realm stand-in for the thread tests: each handler answers one "METHOD /path"; every
 // request is recorded with its parsed body, in order.
 import { setHttpTransportForTest, transportAnswer, type HttpRequestConfig } from '../../../api/httpClient';
-import { useAuthStore, type AuthUser } from '../../../stores/authStore';
+import type { AuthUser } from '../../../stores/authStore';
+import { signInLocal as signInLocalAt } from '../../../test/signedIn';
 
 export const REALM_URL = 'http://realm.test';
 
@@ -34,10 +35,5 @@ export const stopServingRealm = () => setHttpTransportForTest(null);
 
 /** A local account signed in on the realm above, with the given realm-wide rights. */
 export function signInLocal(fields: Partial<AuthUser> = {}): void {
-  useAuthStore.setState({
-    serverUrl: REALM_URL,
-    token: 'realm-token',
-    isAuthenticated: true,
-    user: { id: '7', username: 'wren', accountType: 'local', permissions: 0, ...fields },
-  });
+  signInLocalAt({ realm: REALM_URL, token: 'realm-token', user: { id: '7', permissions: 0, ...fields } });
 }

@@ -34,6 +34,7 @@ const en = {
     notNow: 'Not now',
   },
   listUnavailable: 'Your server list could not be decrypted. Changes are not synced until it can be read again.',
+  listUnreachable: "Your server list could not be loaded from your account. This device's copy is shown, and changes are not synced until the list loads.",
   listSyncFailed: 'Your server list could not be saved to your account. It is kept on this device and sent again shortly.',
   changedBadge: 'Identity changed',
   blockedBadge: 'Needs the desktop app',

@@ -36,6 +36,7 @@ const es: WorkspaceTexts = {
     notNow: 'Ahora no',
   },
   listUnavailable: 'No se pudo descifrar tu lista de servidores. Los cambios no se sincronizan hasta que se pueda leer de nuevo.',
+  listUnreachable: 'No se pudo cargar tu lista de servidores desde tu cuenta. Se muestra la copia de este dispositivo y los cambios no se sincronizan hasta que se cargue.',
   listSyncFailed: 'No se pudo guardar tu lista de servidores en tu cuenta. Se conserva en este dispositivo y se enviará de nuevo en breve.',
   changedBadge: 'Identidad cambiada',
   blockedBadge: 'Necesita la aplicación de escritorio',
