@@ -207,14 +207,30 @@ describe('realm event handlers', () => {
       const { socket, playSound } = connectedRealm();
       useVoiceStore.getState().setPendingChannelId('5');
       socket.serverSays('voice:join:ok', { channelId: 5, users: [{ id: 'u1' }], you: { id: 'u1' }, startedAt: 10, liveUserIds: [] });
-      expect(useVoiceStore.getState()).toMatchObject({ activeChannelId: '5', participants: [{ id: 'u1' }], startedAt: 10 });
+      expect(useVoiceStore.getState()).toMatchObject({ activeChannelId: '5', users: { u1: { id: 'u1' } }, selfVoiceUserId: 'u1', voiceRoomStartedAt: { '5': 10 } });
       expect(playSound).toHaveBeenCalledWith('voice-user-joined', 60);
       socket.serverSays('voice:user-joined', { channelId: 6, user: { id: 'u9' } });
       socket.serverSays('voice:user-joined', { channelId: 5, user: { id: 'u2' } });
-      socket.serverSays('voice:user-state', { channelId: 5, userId: 'u2', muted: true, deafened: false });
-      expect(useVoiceStore.getState().participants).toEqual([{ id: 'u1' }, { id: 'u2', muted: true, deafened: false }]);
+      socket.serverSays('voice:user-state', { channelId: 5, userId: 'u2', muted: true, deafened: false, serverMuted: true, serverDeafened: false });
+      expect(useVoiceStore.getState().users).toEqual({ u1: { id: 'u1' }, u2: { id: 'u2', muted: true, deafened: false, serverMuted: true, serverDeafened: false } });
+      expect(useVoiceStore.getState().roomUsersByChannel['5']).toHaveLength(2);
       socket.serverSays('voice:user-left', { channelId: 5, userId: 'u2' });
-      expect(useVoiceStore.getState().participants).toEqual([{ id: 'u1' }]);
+      expect(useVoiceStore.getState().users).toEqual({ u1: { id: 'u1' } });
+    });
+
+    it('a move by a moderator switches the session to the channel voice:users names', () => {
+      const { socket } = connectedRealm();
+      useVoiceStore.getState().setPendingChannelId('5');
+      socket.serverSays('voice:join:ok', { channelId: 5, users: [{ id: 'u1' }], you: { id: 'u1' }, startedAt: 10, liveUserIds: [] });
+      socket.serverSays('voice:users', { channelId: 8, users: [{ id: 'u1' }, { id: 'u3' }], you: { id: 'u1' }, startedAt: 20, liveUserIds: ['u3'] });
+      expect(useVoiceStore.getState()).toMatchObject({ activeChannelId: '8', liveUserIdsByChannel: { '8': ['u3'] } });
+      expect(Object.keys(useVoiceStore.getState().users)).toEqual(['u1', 'u3']);
+    });
+
+    it('voice:users for another channel is ignored while not in voice', () => {
+      const { socket } = connectedRealm();
+      socket.serverSays('voice:users', { channelId: 8, users: [{ id: 'u1' }], you: { id: 'u1' }, startedAt: 20, liveUserIds: [] });
+      expect(useVoiceStore.getState().activeChannelId).toBeNull();
     });
 
     it('a failed join ends the session with the realm error or the fixed text', () => {
@@ -227,8 +243,8 @@ describe('realm event handlers', () => {
     it('room counts feed the sidebar for any channel', () => {
       const { socket } = connectedRealm();
       socket.serverSays('voice:room-count', { channelId: 6, count: 3, startedAt: 99 });
-      expect(useVoiceStore.getState().roomCounts['6']).toBe(3);
-      expect(useVoiceStore.getState().roomStartedAt['6']).toBe(99);
+      expect(useVoiceStore.getState().voiceCounts['6']).toBe(3);
+      expect(useVoiceStore.getState().voiceRoomStartedAt['6']).toBe(99);
     });
 
     it('theater reactions get the id user-at once, and a kick leaves the theater', () => {
