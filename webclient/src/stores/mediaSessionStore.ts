@@ -1,4 +1,4 @@
-import type { LocalAudioTrack, LocalTrackPublication, Room } from 'livekit-client';
+import type { LocalAudioTrack, LocalTrackPublication, Room } from '../media/livekitClient';
 import { defineStore } from './defineStore';
 import { registerSessionReset } from './resetRegistry';
 
