@@ -30,6 +30,8 @@ export interface OpenedMicrophone {
   /** The track to publish (processed, or the raw device track when processing is off). */
   track: MediaStreamTrack;
   stream: MediaStream;
+  /** Changes the noise gate's threshold while talking (dB). */
+  setThreshold?(db: number): void;
   release(): void;
 }
 
