@@ -4,6 +4,7 @@ import { useMemberStore } from '../stores/memberStore';
 import { useMessageStore } from '../stores/messageStore';
 import { useTheaterStore } from '../stores/theaterStore';
 import { useThreadStore } from '../stores/threadStore';
+import { useUIStore } from '../stores/uiStore';
 import { useVoiceStore } from '../stores/voiceStore';
 import { TYPING_INDICATOR_MS } from './realmStateHandlers';
 import { connectedRealm, tearDownRealm } from './testing/realmFixture';
@@ -238,6 +239,18 @@ describe('realm event handlers', () => {
       useVoiceStore.getState().setPendingChannelId('5');
       socket.serverSays('voice:join:failed', { channelId: 5 });
       expect(useVoiceStore.getState()).toMatchObject({ pendingChannelId: null, activeChannelId: null, error: 'Failed to join voice.' });
+    });
+
+    it.each([
+      { error: 'Missing permission: connect_to_voice', text: 'You do not have permission to connect to this voice channel.', dialog: true },
+      { error: 'MISSING PERMISSION: CONNECT_TO_VOICE', text: 'You do not have permission to connect to this voice channel.', dialog: true },
+      { error: 'Channel is full', text: 'Channel is full', dialog: false },
+    ])('voice:join:failed "$error" opens the permission dialog: $dialog', ({ error, text, dialog }) => {
+      const { socket } = connectedRealm();
+      useVoiceStore.getState().setPendingChannelId('5');
+      socket.serverSays('voice:join:failed', { channelId: 5, error });
+      expect(useVoiceStore.getState().error).toBe(text);
+      expect(useUIStore.getState().activeModal).toEqual(dialog ? { id: 'VoicePermissionDialog', props: { channelId: '5' } } : null);
     });
 
     it('room counts feed the sidebar for any channel', () => {

@@ -6,6 +6,8 @@ import { idKey, isBoolean, isFiniteNumber, isId, isRecord, isString, sameId, typ
 import { clearReconnectRecord, readReconnectRecord } from './reconnectRecord';
 
 export const VOICE_JOIN_FAILED_TEXT = 'Failed to join voice.';
+export const VOICE_PERMISSION_TEXT = 'You do not have permission to connect to this voice channel.';
+const PERMISSION_REFUSAL = 'missing permission: connect_to_voice';
 export const VOICE_ELSEWHERE_TEXT = 'You were disconnected from voice because you connected from another client.';
 
 const users = (value: unknown): VoiceUser[] | null =>
@@ -60,8 +62,10 @@ export function handleVoiceUsers(ctx: MessageHandlerContext, payload: unknown, j
 export function handleVoiceJoinFailed(ctx: MessageHandlerContext, payload: unknown): void {
   const session = sessionChannel(ctx, payload, 'voice:join:failed');
   if (!session) return;
-  const error = isString(session.data.error) && session.data.error !== '' ? session.data.error : VOICE_JOIN_FAILED_TEXT;
-  useVoiceStore.getState().endSession(error);
+  const given = isString(session.data.error) && session.data.error !== '' ? session.data.error : null;
+  const refused = given?.toLowerCase() === PERMISSION_REFUSAL;
+  useVoiceStore.getState().endSession(refused ? VOICE_PERMISSION_TEXT : (given ?? VOICE_JOIN_FAILED_TEXT));
+  if (refused) useUIStore.getState().openModal('VoicePermissionDialog', { channelId: session.channelId });
   const user = ctx.host.currentUser();
   const record = user ? readReconnectRecord(ctx.serverUrl, user.id) : null;
   if (record && record.kind === 'voice' && record.channelId === session.channelId) {
