@@ -37,6 +37,8 @@ const en = {
     joinWithout: 'Join without microphone',
   },
   close: 'Close',
+  watchShare: "Watch {{name}}'s screen",
+  stopWatching: 'Stop watching',
 };
 
 export default en;

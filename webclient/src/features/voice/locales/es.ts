@@ -39,6 +39,8 @@ const es: typeof en = {
     joinWithout: 'Unirse sin micrófono',
   },
   close: 'Cerrar',
+  watchShare: 'Ver la pantalla de {{name}}',
+  stopWatching: 'Dejar de ver',
 };
 
 export default es;

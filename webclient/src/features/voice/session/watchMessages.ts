@@ -45,7 +45,7 @@ export function parseWatchMessage(payload: Uint8Array): WatchMessage | null {
   return null;
 }
 
-export function encodeWatchMessage(message: WatchMessage): Uint8Array {
+export function encodeWatchMessage(message: WatchMessage): Uint8Array<ArrayBuffer> {
   return new TextEncoder().encode(JSON.stringify(message));
 }
 

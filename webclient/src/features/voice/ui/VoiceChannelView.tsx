@@ -1,9 +1,11 @@
+import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Channel } from '../../../stores/channelStore';
 import { useMediaSessionStore } from '../../../stores/mediaSessionStore';
 import { useVoiceStore } from '../../../stores/voiceStore';
 import { Button } from '../../../ui';
 import { joinVoiceChannel } from '../session/liveVoice';
+import { ShareViewer } from './ShareViewer';
 import { VideoTile } from './VideoTile';
 import styles from './Voice.module.css';
 
@@ -20,7 +22,10 @@ export function VoiceChannelView({ channel }: { channel: Channel }) {
     const user = id ? users[id] : undefined;
     return String(user?.display_name || user?.username || id || '');
   };
+  const [watching, setWatching] = useState<string | null>(null);
   const cameras = Object.values(remoteTracks).filter((track) => track.kind === 'video' && !track.screenShare);
+  const shares = Object.values(remoteTracks).filter((track) => track.kind === 'video' && track.screenShare);
+  const watched = shares.find((track) => `${track.participantId}:${track.trackSid}` === watching) ?? null;
   if (!inChannel) {
     return (
       <div className={styles.view}>
@@ -42,6 +47,22 @@ export function VoiceChannelView({ channel }: { channel: Channel }) {
           ))}
         </div>
       )}
+      {shares.length > 0 && (
+        <ul className={styles.shares}>
+          {shares.map((track) => {
+            const key = `${track.participantId}:${track.trackSid}`;
+            const isWatched = watched === track;
+            return (
+              <li key={key}>
+                <Button onClick={() => setWatching(isWatched ? null : key)}>
+                  {isWatched ? t('voice.stopWatching') : t('voice.watchShare', { name: nameOf(track.participantId) })}
+                </Button>
+              </li>
+            );
+          })}
+        </ul>
+      )}
+      {watched && <ShareViewer track={watched} name={nameOf(watched.participantId)} />}
       <p className={styles.privacy} title={privacyLabel}>{t('voice.privacy')}</p>
     </div>
   );

@@ -7,6 +7,7 @@ import { useMediaSessionStore } from '../../../stores/mediaSessionStore';
 import { useSettingsStore } from '../../../stores/settingsStore';
 import { selfVoiceUser, useVoiceStore } from '../../../stores/voiceStore';
 import { isPushToTalk, joinVoiceChannel, releaseMediaAfterRealmEnd, switchMediaRoom } from '../session/liveVoice';
+import { setOutputDevice } from '../session/mediaRoom';
 import { applyMicrophoneGate, pressPushToTalk, releasePushToTalk } from '../session/selfControls';
 import { sessionMicrophone } from '../session/voiceJoin';
 
@@ -56,6 +57,7 @@ function followSettings(): () => void {
   return useSettingsStore.subscribe((state, previous) => {
     if (state.settings.noiseGateThreshold !== previous.settings.noiseGateThreshold) sessionMicrophone()?.setThreshold?.(state.settings.noiseGateThreshold);
     if (state.settings.voiceInputMode !== previous.settings.voiceInputMode) applyMicrophoneGate();
+    if (state.settings.voiceOutputDeviceId !== previous.settings.voiceOutputDeviceId) void setOutputDevice(state.settings.voiceOutputDeviceId);
   });
 }
 
