@@ -37,6 +37,7 @@ const en = {
     joinWithout: 'Join without microphone',
   },
   close: 'Close',
+  latency: '{{rtt}} ms (average {{mean}} ms)',
   watchShare: "Watch {{name}}'s screen",
   stopWatching: 'Stop watching',
 };

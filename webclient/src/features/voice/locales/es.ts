@@ -39,6 +39,7 @@ const es: typeof en = {
     joinWithout: 'Unirse sin micrófono',
   },
   close: 'Cerrar',
+  latency: '{{rtt}} ms (media {{mean}} ms)',
   watchShare: 'Ver la pantalla de {{name}}',
   stopWatching: 'Dejar de ver',
 };

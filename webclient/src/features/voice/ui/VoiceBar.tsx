@@ -1,5 +1,7 @@
 import { Headphones, HeadphoneOff, Mic, MicOff, PhoneOff, Video, VideoOff } from 'lucide-react';
+import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { pingVoice, startLatencyProbe, type LatencySample } from '../../../realtime';
 import { useMediaSessionStore } from '../../../stores/mediaSessionStore';
 import { useVoiceStore } from '../../../stores/voiceStore';
 import { IconButton } from '../../../ui';
@@ -21,6 +23,18 @@ export function VoiceBar() {
   const statusLabel = useMediaSessionStore((state) => state.statusLabel);
   const cameraOn = useMediaSessionStore((state) => state.isCameraEnabled);
   const mediaError = useMediaSessionStore((state) => state.error);
+  const activeChannelId = useVoiceStore((state) => state.activeChannelId);
+  const serverUrl = useVoiceStore((state) => state.voiceServerUrl);
+  const [latency, setLatency] = useState<LatencySample | null>(null);
+  useEffect(() => {
+    // The ping also tells the realm the session is alive while the bar shows.
+    if (!activeChannelId || !serverUrl) return;
+    const stop = startLatencyProbe(() => pingVoice(serverUrl), setLatency);
+    return () => {
+      stop();
+      setLatency(null);
+    };
+  }, [activeChannelId, serverUrl]);
   if (!channelId) {
     return error ? <div className={styles.voiceError} role="alert">{error}</div> : null;
   }
@@ -30,6 +44,7 @@ export function VoiceBar() {
       <div className={styles.barText}>
         <div className={styles.status} role="status">{t(`voice.status.${label}`)}</div>
         <div className={styles.where}>{[channelName, serverName].filter(Boolean).join(' / ')}</div>
+        {latency && <div className={styles.where}>{t('voice.latency', { rtt: latency.rttMs, mean: latency.meanMs })}</div>}
         {(notice || mediaError) && <div className={styles.notice}>{notice ?? mediaError}</div>}
       </div>
       <div className={styles.controls}>
