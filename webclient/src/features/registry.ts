@@ -29,6 +29,7 @@ import { templatesArea } from './templates';
 import { themesArea } from './themes';
 import { threadsArea } from './threads';
 import { versionArea } from './version';
+import { voiceArea } from './voice';
 import { webhooksArea } from './webhooks';
 import { welcomeArea } from './welcome';
 import { workspaceArea } from './workspace';
@@ -65,6 +66,7 @@ export const FEATURE_AREAS = [
   emotePickerArea,
   personalExpressionsArea,
   connectionArea,
+  voiceArea,
 ] as const satisfies readonly FeatureArea[];
 
 type Area = (typeof FEATURE_AREAS)[number];

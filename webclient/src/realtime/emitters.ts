@@ -46,8 +46,9 @@ export const requestVoiceRooms = (origin?: Origin) => ask(origin, REALM_EMITS.vo
 export const pingVoice = (origin?: Origin, timeoutMs = 5_000) => ask(origin, REALM_EMITS.voicePing, undefined, timeoutMs);
 export const emitVoiceModeration = (action: 'disconnect' | 'move' | 'state', request: Record<string, unknown>, origin?: Origin) =>
   ask(origin, { disconnect: REALM_EMITS.voiceModDisconnect, move: REALM_EMITS.voiceModMove, state: REALM_EMITS.voiceModState }[action], request);
-export const requestMediaCapabilities = (request: Record<string, unknown>, origin?: Origin) => ask(origin, REALM_EMITS.mediaCapabilities, request);
-export const requestMediaToken = (request: Record<string, unknown>, origin?: Origin) => ask(origin, REALM_EMITS.mediaToken, request);
+export const requestMediaCapabilities = (request: Record<string, unknown>, origin?: Origin, timeoutMs = 5_000) =>
+  ask(origin, REALM_EMITS.mediaCapabilities, request, timeoutMs);
+export const requestMediaToken = (request: Record<string, unknown>, origin?: Origin, timeoutMs = 7_000) => ask(origin, REALM_EMITS.mediaToken, request, timeoutMs);
 
 export const emitTheaterJoin = (channelId: Id, origin?: Origin) => ask(origin, REALM_EMITS.theaterJoin, { channelId });
 export const emitTheaterLeave = (channelId: Id, origin?: Origin) => send(origin, REALM_EMITS.theaterLeave, { channelId });

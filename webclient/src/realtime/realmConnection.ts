@@ -75,7 +75,7 @@ function saveSessionRecord(host: RealtimeHost, serverUrl: string): void {
   if (!user || !getSettings().reconnectToRealtimeChannels) return;
   const voice = useVoiceStore.getState();
   const theater = useTheaterStore.getState();
-  const voiceChannel = (voice.serverUrl ?? host.activeRealmUrl()) === serverUrl ? (voice.activeChannelId ?? voice.pendingChannelId) : null;
+  const voiceChannel = (voice.voiceServerUrl ?? host.activeRealmUrl()) === serverUrl ? (voice.activeChannelId ?? voice.pendingChannelId) : null;
   const theaterChannel = (theater.serverUrl ?? host.activeRealmUrl()) === serverUrl ? theater.activeChannelId : null;
   if (voiceChannel) saveReconnectRecord({ kind: 'voice', serverUrl, channelId: voiceChannel, channelName: channelName(voiceChannel), userId: user.id });
   else if (theaterChannel) saveReconnectRecord({ kind: 'theater', serverUrl, channelId: theaterChannel, channelName: channelName(theaterChannel), userId: user.id });
@@ -83,7 +83,7 @@ function saveSessionRecord(host: RealtimeHost, serverUrl: string): void {
 
 function cleanUpSessions(host: RealtimeHost, serverUrl: string): void {
   const voice = useVoiceStore.getState();
-  if ((voice.serverUrl ?? host.activeRealmUrl()) === serverUrl && (voice.activeChannelId || voice.pendingChannelId)) voice.endSession(null);
+  if ((voice.voiceServerUrl ?? host.activeRealmUrl()) === serverUrl && (voice.activeChannelId || voice.pendingChannelId)) voice.endSession(null);
   const theater = useTheaterStore.getState();
   if ((theater.serverUrl ?? host.activeRealmUrl()) === serverUrl && theater.activeChannelId) theater.leave();
 }

@@ -4,6 +4,7 @@ import { useMemberStore } from '../stores/memberStore';
 import { useMessageStore } from '../stores/messageStore';
 import { useTheaterStore } from '../stores/theaterStore';
 import { useThreadStore } from '../stores/threadStore';
+import { useUIStore } from '../stores/uiStore';
 import { useVoiceStore } from '../stores/voiceStore';
 import { TYPING_INDICATOR_MS } from './realmStateHandlers';
 import { connectedRealm, tearDownRealm } from './testing/realmFixture';
@@ -207,14 +208,30 @@ describe('realm event handlers', () => {
       const { socket, playSound } = connectedRealm();
       useVoiceStore.getState().setPendingChannelId('5');
       socket.serverSays('voice:join:ok', { channelId: 5, users: [{ id: 'u1' }], you: { id: 'u1' }, startedAt: 10, liveUserIds: [] });
-      expect(useVoiceStore.getState()).toMatchObject({ activeChannelId: '5', participants: [{ id: 'u1' }], startedAt: 10 });
+      expect(useVoiceStore.getState()).toMatchObject({ activeChannelId: '5', users: { u1: { id: 'u1' } }, selfVoiceUserId: 'u1', voiceRoomStartedAt: { '5': 10 } });
       expect(playSound).toHaveBeenCalledWith('voice-user-joined', 60);
       socket.serverSays('voice:user-joined', { channelId: 6, user: { id: 'u9' } });
       socket.serverSays('voice:user-joined', { channelId: 5, user: { id: 'u2' } });
-      socket.serverSays('voice:user-state', { channelId: 5, userId: 'u2', muted: true, deafened: false });
-      expect(useVoiceStore.getState().participants).toEqual([{ id: 'u1' }, { id: 'u2', muted: true, deafened: false }]);
+      socket.serverSays('voice:user-state', { channelId: 5, userId: 'u2', muted: true, deafened: false, serverMuted: true, serverDeafened: false });
+      expect(useVoiceStore.getState().users).toEqual({ u1: { id: 'u1' }, u2: { id: 'u2', muted: true, deafened: false, serverMuted: true, serverDeafened: false } });
+      expect(useVoiceStore.getState().roomUsersByChannel['5']).toHaveLength(2);
       socket.serverSays('voice:user-left', { channelId: 5, userId: 'u2' });
-      expect(useVoiceStore.getState().participants).toEqual([{ id: 'u1' }]);
+      expect(useVoiceStore.getState().users).toEqual({ u1: { id: 'u1' } });
+    });
+
+    it('a move by a moderator switches the session to the channel voice:users names', () => {
+      const { socket } = connectedRealm();
+      useVoiceStore.getState().setPendingChannelId('5');
+      socket.serverSays('voice:join:ok', { channelId: 5, users: [{ id: 'u1' }], you: { id: 'u1' }, startedAt: 10, liveUserIds: [] });
+      socket.serverSays('voice:users', { channelId: 8, users: [{ id: 'u1' }, { id: 'u3' }], you: { id: 'u1' }, startedAt: 20, liveUserIds: ['u3'] });
+      expect(useVoiceStore.getState()).toMatchObject({ activeChannelId: '8', liveUserIdsByChannel: { '8': ['u3'] } });
+      expect(Object.keys(useVoiceStore.getState().users)).toEqual(['u1', 'u3']);
+    });
+
+    it('voice:users for another channel is ignored while not in voice', () => {
+      const { socket } = connectedRealm();
+      socket.serverSays('voice:users', { channelId: 8, users: [{ id: 'u1' }], you: { id: 'u1' }, startedAt: 20, liveUserIds: [] });
+      expect(useVoiceStore.getState().activeChannelId).toBeNull();
     });
 
     it('a failed join ends the session with the realm error or the fixed text', () => {
@@ -224,11 +241,23 @@ describe('realm event handlers', () => {
       expect(useVoiceStore.getState()).toMatchObject({ pendingChannelId: null, activeChannelId: null, error: 'Failed to join voice.' });
     });
 
+    it.each([
+      { error: 'Missing permission: connect_to_voice', text: 'You do not have permission to connect to this voice channel.', dialog: true },
+      { error: 'MISSING PERMISSION: CONNECT_TO_VOICE', text: 'You do not have permission to connect to this voice channel.', dialog: true },
+      { error: 'Channel is full', text: 'Channel is full', dialog: false },
+    ])('voice:join:failed "$error" opens the permission dialog: $dialog', ({ error, text, dialog }) => {
+      const { socket } = connectedRealm();
+      useVoiceStore.getState().setPendingChannelId('5');
+      socket.serverSays('voice:join:failed', { channelId: 5, error });
+      expect(useVoiceStore.getState().error).toBe(text);
+      expect(useUIStore.getState().activeModal).toEqual(dialog ? { id: 'VoicePermissionDialog', props: { channelId: '5' } } : null);
+    });
+
     it('room counts feed the sidebar for any channel', () => {
       const { socket } = connectedRealm();
       socket.serverSays('voice:room-count', { channelId: 6, count: 3, startedAt: 99 });
-      expect(useVoiceStore.getState().roomCounts['6']).toBe(3);
-      expect(useVoiceStore.getState().roomStartedAt['6']).toBe(99);
+      expect(useVoiceStore.getState().voiceCounts['6']).toBe(3);
+      expect(useVoiceStore.getState().voiceRoomStartedAt['6']).toBe(99);
     });
 
     it('theater reactions get the id user-at once, and a kick leaves the theater', () => {

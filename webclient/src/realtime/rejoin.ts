@@ -13,7 +13,7 @@ const clearPrompt = () => useUIStore.getState().setRealtimeReconnectPrompt(null)
 function isIn(record: Pick<ReconnectRecord, 'kind' | 'channelId' | 'serverUrl'>): boolean {
   if (record.kind === 'voice') {
     const voice = useVoiceStore.getState();
-    return voice.activeChannelId === record.channelId && (voice.serverUrl == null || voice.serverUrl === record.serverUrl);
+    return voice.activeChannelId === record.channelId && (voice.voiceServerUrl == null || voice.voiceServerUrl === record.serverUrl);
   }
   const theater = useTheaterStore.getState();
   return theater.activeChannelId === record.channelId && (theater.serverUrl == null || theater.serverUrl === record.serverUrl);

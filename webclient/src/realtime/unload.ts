@@ -21,7 +21,7 @@ export function leaveRealtimeOnUnload(): void {
   const host = realtimeHost();
   const voice = useVoiceStore.getState();
   const voiceChannel = voice.activeChannelId ?? voice.pendingChannelId;
-  const voiceRealm = voice.serverUrl ?? host?.activeRealmUrl() ?? null;
+  const voiceRealm = voice.voiceServerUrl ?? host?.activeRealmUrl() ?? null;
   if (voiceChannel) {
     const socket = socketRegistry().get(voiceRealm);
     if (socket?.connected) socket.emit(REALM_EMITS.voiceLeave, { channelId: voiceChannel });

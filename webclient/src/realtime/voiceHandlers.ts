@@ -6,12 +6,19 @@ import { idKey, isBoolean, isFiniteNumber, isId, isRecord, isString, sameId, typ
 import { clearReconnectRecord, readReconnectRecord } from './reconnectRecord';
 
 export const VOICE_JOIN_FAILED_TEXT = 'Failed to join voice.';
+export const VOICE_PERMISSION_TEXT = 'You do not have permission to connect to this voice channel.';
+const PERMISSION_REFUSAL = 'missing permission: connect_to_voice';
 export const VOICE_ELSEWHERE_TEXT = 'You were disconnected from voice because you connected from another client.';
 
 const users = (value: unknown): VoiceUser[] | null =>
   Array.isArray(value) ? value.filter((user): user is VoiceUser => isRecord(user) && isId(user.id)) : null;
 const ids = (value: unknown): string[] => (Array.isArray(value) ? value.filter(isId).map(idKey) : []);
 const startedAt = (value: unknown): number | null => (isFiniteNumber(value) ? value : null);
+
+/** The realm that holds the voice session (the shown realm before any join). */
+function sessionRealm(ctx: MessageHandlerContext): string | null {
+  return useVoiceStore.getState().voiceServerUrl ?? ctx.host.activeRealmUrl();
+}
 
 /** The channel of a voice payload, when it is the session's own (active or pending) channel. */
 function sessionChannel(ctx: MessageHandlerContext, payload: unknown, event: string): { channelId: string; data: PayloadRecord } | null {
@@ -21,7 +28,7 @@ function sessionChannel(ctx: MessageHandlerContext, payload: unknown, event: str
   }
   const voice = useVoiceStore.getState();
   // Channel ids repeat across realms: only the realm that holds the session speaks for it.
-  if ((voice.serverUrl ?? ctx.host.activeRealmUrl()) !== ctx.serverUrl) return null;
+  if (sessionRealm(ctx) !== ctx.serverUrl) return null;
   const channelId = idKey(payload.channelId);
   if (!sameId(channelId, voice.activeChannelId) && !sameId(channelId, voice.pendingChannelId)) return null;
   return { channelId, data: payload };
@@ -35,14 +42,17 @@ function playVoiceSound(ctx: MessageHandlerContext, type: 'voice-user-joined' | 
 
 export function handleVoiceUsers(ctx: MessageHandlerContext, payload: unknown, joined: boolean): void {
   const event = joined ? 'voice:join:ok' : 'voice:users';
-  const session = sessionChannel(ctx, payload, event);
+  // A moderator's move names the destination channel, which is not yet the session's: the
+  // realm moved this very socket, so any channel of the session's realm counts while in voice.
+  const moved = !joined && isRecord(payload) && isId(payload.channelId) && sessionRealm(ctx) === ctx.serverUrl && useVoiceStore.getState().activeChannelId != null;
+  const session = moved ? { channelId: idKey((payload as PayloadRecord).channelId as string | number), data: payload as PayloadRecord } : sessionChannel(ctx, payload, event);
   if (!session) return;
   const members = users(session.data.users);
   if (!members) return ctx.log(`${event} ignored: malformed`, payload);
   useVoiceStore.getState().applySession({
     channelId: session.channelId,
     users: members,
-    you: isRecord(session.data.you) ? session.data.you : null,
+    you: isRecord(session.data.you) && isId(session.data.you.id) ? (session.data.you as VoiceUser) : null,
     startedAt: startedAt(session.data.startedAt),
     liveUserIds: ids(session.data.liveUserIds),
   });
@@ -52,8 +62,10 @@ export function handleVoiceUsers(ctx: MessageHandlerContext, payload: unknown, j
 export function handleVoiceJoinFailed(ctx: MessageHandlerContext, payload: unknown): void {
   const session = sessionChannel(ctx, payload, 'voice:join:failed');
   if (!session) return;
-  const error = isString(session.data.error) && session.data.error !== '' ? session.data.error : VOICE_JOIN_FAILED_TEXT;
-  useVoiceStore.getState().endSession(error);
+  const given = isString(session.data.error) && session.data.error !== '' ? session.data.error : null;
+  const refused = given?.toLowerCase() === PERMISSION_REFUSAL;
+  useVoiceStore.getState().endSession(refused ? VOICE_PERMISSION_TEXT : (given ?? VOICE_JOIN_FAILED_TEXT));
+  if (refused) useUIStore.getState().openModal('VoicePermissionDialog', { channelId: session.channelId });
   const user = ctx.host.currentUser();
   const record = user ? readReconnectRecord(ctx.serverUrl, user.id) : null;
   if (record && record.kind === 'voice' && record.channelId === session.channelId) {
@@ -75,7 +87,7 @@ export function handleVoiceUserJoined(ctx: MessageHandlerContext, payload: unkno
   if (!session) return;
   const user = session.data.user;
   if (!isRecord(user) || !isId(user.id)) return ctx.log('voice:user-joined ignored: malformed', payload);
-  useVoiceStore.getState().userJoined(user as VoiceUser);
+  useVoiceStore.getState().userJoined(session.channelId, user as VoiceUser);
   playVoiceSound(ctx, 'voice-user-joined');
 }
 
@@ -83,21 +95,22 @@ export function handleVoiceUserLeft(ctx: MessageHandlerContext, payload: unknown
   const session = sessionChannel(ctx, payload, 'voice:user-left');
   if (!session) return;
   if (!isId(session.data.userId)) return ctx.log('voice:user-left ignored: malformed', payload);
-  useVoiceStore.getState().userLeft(idKey(session.data.userId));
+  useVoiceStore.getState().userLeft(session.channelId, idKey(session.data.userId));
   playVoiceSound(ctx, 'voice-user-left');
 }
+
+const STATE_FLAGS = ['muted', 'deafened', 'serverMuted', 'serverDeafened'] as const;
 
 export function handleVoiceUserState(ctx: MessageHandlerContext, payload: unknown): void {
   const session = sessionChannel(ctx, payload, 'voice:user-state');
   if (!session) return;
-  const { userId, muted, deafened } = session.data;
-  if (!isId(userId) || (muted != null && !isBoolean(muted)) || (deafened != null && !isBoolean(deafened))) {
+  const { userId } = session.data;
+  if (!isId(userId) || STATE_FLAGS.some((flag) => session.data[flag] != null && !isBoolean(session.data[flag]))) {
     return ctx.log('voice:user-state ignored: malformed', payload);
   }
-  const change: Record<string, unknown> = {};
-  if (muted != null) change.muted = muted;
-  if (deafened != null) change.deafened = deafened;
-  useVoiceStore.getState().userState(idKey(userId), change);
+  const change: Partial<VoiceUser> = {};
+  for (const flag of STATE_FLAGS) if (session.data[flag] != null) change[flag] = session.data[flag] as boolean;
+  useVoiceStore.getState().userState(session.channelId, idKey(userId), change);
 }
 
 export function handleVoiceSync(ctx: MessageHandlerContext, payload: unknown): void {
@@ -105,7 +118,7 @@ export function handleVoiceSync(ctx: MessageHandlerContext, payload: unknown): v
   if (!session) return;
   const members = users(session.data.users);
   if (!members) return ctx.log('voice:sync ignored: malformed', payload);
-  useVoiceStore.getState().syncMembers(members, ids(session.data.liveUserIds));
+  useVoiceStore.getState().syncMembers(session.channelId, members, ids(session.data.liveUserIds));
 }
 
 /** Room events describe every voice channel of the realm for the sidebar, not only the session's. */
@@ -136,10 +149,7 @@ export function handleLiveSync(ctx: MessageHandlerContext, payload: unknown): vo
   const room = roomPayload(ctx, payload, 'voice:live-sync');
   if (!room) return;
   if (!Array.isArray(room.userIds)) return ctx.log('voice:live-sync ignored: malformed', payload);
-  const channelId = idKey(room.channelId);
-  const voice = useVoiceStore.getState();
-  voice.setRoomLiveUserIds(channelId, ids(room.userIds));
-  if (sameId(channelId, voice.activeChannelId)) voice.setLiveUserIds(ids(room.userIds));
+  useVoiceStore.getState().setLiveUserIds(idKey(room.channelId), ids(room.userIds));
 }
 
 /** The answer of voice:rooms:get: { rooms: [{ channelId, users, startedAt, liveUserIds }] }. */

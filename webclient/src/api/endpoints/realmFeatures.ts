@@ -1,5 +1,6 @@
 // Expressions, bots, theater, media and the desktop update channels.
 import { central, id } from './central';
+import { createApi } from '../realmClient';
 import { realm } from './realm';
 
 type Json = Record<string, unknown>;
@@ -43,6 +44,10 @@ export const uploadToTheaterQueue = (channelId: Id, form: FormData) => realm.pos
 
 export const getMediaCapabilities = () => realm.get<Json>('/api/media/capabilities');
 export const getMediaToken = (body: Json) => realm.post<Json>('/api/media/token', body);
+// Voice belongs to one realm even while another is shown, so these name the realm.
+export const getRealmMediaCapabilities = async (serverUrl: string) =>
+  (await createApi(serverUrl).get<Json>('/api/media/capabilities', { timeout: 5_000 })).data;
+export const getRealmMediaToken = async (serverUrl: string, body: Json) => (await createApi(serverUrl).post<Json>('/api/media/token', body)).data;
 export const createWhipIngress = (body: Json) => realm.post<Json>('/api/media/ingress/whip', body);
 export const releaseWhipIngress = (body: Json) => realm.post<Json>('/api/media/ingress/whip/release', body);
 

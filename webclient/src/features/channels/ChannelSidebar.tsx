@@ -1,5 +1,5 @@
 import { Ellipsis } from 'lucide-react';
-import { useEffect, useState } from 'react';
+import { Fragment, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useAuthStore } from '../../stores/authStore';
 import { useChannelStore } from '../../stores/channelStore';
@@ -9,6 +9,7 @@ import { IconButton, Menu } from '../../ui';
 import { BotDmsEntry } from '../bots';
 import { PERMISSIONS, ownerOrHas, useOwnerOrCan } from '../permissions';
 import { canOpenRealmSettings } from '../realmAdmin';
+import { VoiceBar, VoiceChannelMembers, joinVoiceChannel } from '../voice';
 import { loadChannelPrefs, setActiveChannel } from './activeChannel';
 import { CategorySection } from './CategorySection';
 import { groupChannels } from './channelGroups';
@@ -125,13 +126,32 @@ export function ChannelSidebar({ url, realmName }: { url: string; realmName: str
                   canManageWebhooks: ownerOrHas(user, PERMISSIONS.MANAGE_WEBHOOKS, { effective_permissions: channel.effective_permissions }),
                   muted: indicator.muted,
                 });
-                return <ChannelRow key={channel.id} channel={channel} active={active} indicator={indicator} menuItems={items} onOpen={() => setActiveChannel(url, channel.id)} />;
+                if (channel.type !== 'voice') {
+                  return <ChannelRow key={channel.id} channel={channel} active={active} indicator={indicator} menuItems={items} onOpen={() => setActiveChannel(url, channel.id)} />;
+                }
+                // Opening a voice channel also joins it; its members are listed below it.
+                return (
+                  <Fragment key={channel.id}>
+                    <ChannelRow
+                      channel={channel}
+                      active={active}
+                      indicator={indicator}
+                      menuItems={items}
+                      onOpen={() => {
+                        setActiveChannel(url, channel.id);
+                        void joinVoiceChannel(channel.id);
+                      }}
+                    />
+                    <VoiceChannelMembers channelId={channel.id} channelName={channel.name} />
+                  </Fragment>
+                );
               })}
               {!isCollapsed && category && members.length === 0 && <li className={styles.empty}>{t('channels.emptyCategory')}</li>}
             </CategorySection>
           );
         })}
       </nav>
+      <VoiceBar />
       <UserPanel />
     </aside>
   );

@@ -6,6 +6,7 @@ import { findServer, useServerStore } from '../../stores/serverStore';
 import { ChannelSidebar, ChannelTypeIcon } from '../channels';
 import { MessagePane } from '../messages';
 import { ForumView, ThreadPanel } from '../threads';
+import { VoiceChannelView } from '../voice';
 import { RulesChannelView } from '../welcome';
 import { OwnerSetupBar } from './OwnerSetupBar';
 import styles from './Workspace.module.css';
@@ -32,6 +33,8 @@ export function RealmView({ url }: { url: string }) {
           <ForumView serverUrl={url} channel={channel} />
         ) : channel && channel.type === 'rules' ? (
           <RulesChannelView serverUrl={url} channel={channel} />
+        ) : channel && channel.type === 'voice' ? (
+          <VoiceChannelView channel={channel} />
         ) : channel && channel.type !== 'voice' && channel.type !== 'theater' ? (
           <MessagePane serverUrl={url} channel={channel} />
         ) : (

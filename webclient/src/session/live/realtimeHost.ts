@@ -173,8 +173,8 @@ export function createRealtimeHost(actions: SessionActions, log: Log): RealtimeH
     },
     alert: (message) => void showToast(message, 'error'),
     rejoin(kind, serverUrl, channelId) {
-      // Joining voice or a theater needs the media set-up of the voice screens; until they are
-      // there the record stays, and the prompt offers the rejoin to the user.
+      // Joining voice or a theater needs the media set-up of the voice screens, which listen for
+      // this; the record stays until the join succeeds, and the prompt offers it again if not.
       log('rejoin requested', { kind, serverUrl, channelId });
       publishLiveEvent('realtime:rejoin', { kind, channelId }, serverUrl, log);
     },

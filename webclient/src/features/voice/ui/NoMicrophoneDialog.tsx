@@ -1,0 +1,1 @@
+export { NoMicrophoneDialog as default } from './VoiceDialogs';

@@ -1,0 +1,1 @@
+export { VoicePermissionDialog as default } from './VoiceDialogs';
