@@ -1,5 +1,5 @@
 import { Ellipsis } from 'lucide-react';
-import { useRef } from 'react';
+import { useRef, type LiHTMLAttributes } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Channel } from '../../stores/channelStore';
 import { IconButton, Menu, classNames, type MenuItem } from '../../ui';
@@ -13,6 +13,8 @@ interface ChannelRowProps {
   indicator: ChannelIndicator;
   menuItems: MenuItem[];
   onOpen: () => void;
+  /** A voice channel's row takes voice members dragged onto it. */
+  dropTarget?: Pick<LiHTMLAttributes<HTMLLIElement>, 'onDragOver' | 'onDrop'>;
 }
 
 /** Shift+F10 and the context-menu key open a control's menu from the keyboard. */
@@ -22,12 +24,12 @@ const opensMenu = (event: React.KeyboardEvent) => event.key === 'ContextMenu' ||
  * One channel: a button named exactly by the channel's name (its state is in attributes),
  * the mention badge beside it, and its options menu (also on right click).
  */
-export function ChannelRow({ channel, active, indicator, menuItems, onOpen }: ChannelRowProps) {
+export function ChannelRow({ channel, active, indicator, menuItems, onOpen, dropTarget }: ChannelRowProps) {
   const { t } = useTranslation();
   const rowRef = useRef<HTMLLIElement>(null);
   const openMenu = () => rowRef.current?.querySelector<HTMLButtonElement>('button[aria-haspopup="menu"]')?.click();
   return (
-    <li ref={rowRef} className={classNames(styles.row, active && styles.activeRow, indicator.muted && styles.mutedRow)}>
+    <li ref={rowRef} className={classNames(styles.row, active && styles.activeRow, indicator.muted && styles.mutedRow)} {...dropTarget}>
       <button
         type="button"
         className={classNames(styles.channelButton, active && styles.active, indicator.unread && styles.unread)}

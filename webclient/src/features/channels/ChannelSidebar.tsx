@@ -9,7 +9,7 @@ import { IconButton, Menu } from '../../ui';
 import { BotDmsEntry } from '../bots';
 import { PERMISSIONS, ownerOrHas, useOwnerOrCan } from '../permissions';
 import { canOpenRealmSettings } from '../realmAdmin';
-import { VoiceBar, VoiceChannelMembers, joinVoiceChannel } from '../voice';
+import { VoiceBar, VoiceChannelMembers, joinVoiceChannel, voiceChannelDropHandlers } from '../voice';
 import { loadChannelPrefs, setActiveChannel } from './activeChannel';
 import { CategorySection } from './CategorySection';
 import { groupChannels } from './channelGroups';
@@ -137,6 +137,7 @@ export function ChannelSidebar({ url, realmName }: { url: string; realmName: str
                       active={active}
                       indicator={indicator}
                       menuItems={items}
+                      dropTarget={voiceChannelDropHandlers(channel.id)}
                       onOpen={() => {
                         setActiveChannel(url, channel.id);
                         void joinVoiceChannel(channel.id);

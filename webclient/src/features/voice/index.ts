@@ -8,6 +8,7 @@ export { VoiceBar } from './ui/VoiceBar';
 export { VoiceChannelMembers } from './ui/VoiceChannelMembers';
 export { VoiceChannelView } from './ui/VoiceChannelView';
 export { joinVoiceChannel, leaveVoiceChannel } from './session/liveVoice';
+export { voiceChannelDropHandlers } from './ui/memberActions';
 
 export const voiceArea = defineFeatureArea({
   id: 'voice',

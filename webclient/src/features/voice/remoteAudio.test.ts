@@ -7,7 +7,7 @@ const player = (id: string) => document.querySelector<HTMLAudioElement>(`audio[d
 beforeEach(() => {
   vi.spyOn(HTMLMediaElement.prototype, 'play').mockResolvedValue(undefined);
   vi.spyOn(HTMLMediaElement.prototype, 'pause').mockReturnValue(undefined);
-  useVoiceStore.setState({ users: { '2': { id: 2 } }, selfDeafened: false });
+  useVoiceStore.setState({ users: { '2': { id: 2 } }, selfDeafened: false, peerVolumeByUser: {} });
 });
 afterEach(() => {
   detachAllRemoteAudio();
@@ -26,18 +26,26 @@ describe('remote microphones', () => {
     expect(isSilenced(user, deafened)).toBe(silenced);
   });
 
-  it('one hidden player per member that follows mute switches as they change; share sound stays', () => {
+  const layers = (id: string) => [...document.querySelectorAll<HTMLAudioElement>(`audio[data-participant-id="${id}"]`)];
+  const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+  it('a microphone plays through layered units that follow mute switches and volumes; share sound stays', async () => {
     attachRemoteAudio('2', {} as MediaStream);
     attachRemoteAudio(`2${SCREEN_AUDIO_SUFFIX}`, {} as MediaStream);
-    expect(player('2')?.hidden).toBe(true);
-    expect(player('2')?.muted).toBe(false);
+    expect(layers('2')).toHaveLength(3);
+    expect(layers('2').map((element) => element.muted)).toEqual([false, true, true]);
     useVoiceStore.getState().userState('5', '2', { serverMuted: true });
-    expect(player('2')?.muted).toBe(true);
+    await settle();
+    expect(layers('2').every((element) => element.muted)).toBe(true);
     useVoiceStore.getState().userState('5', '2', { serverMuted: false });
+    useVoiceStore.setState({ peerVolumeByUser: { '2': 150 } });
+    await settle();
+    expect(layers('2').map((element) => [element.volume, element.muted])).toEqual([[1, false], [0.5, false], [0, true]]);
     useVoiceStore.setState({ selfDeafened: true });
-    expect(player('2')?.muted).toBe(true);
+    await settle();
+    expect(layers('2').every((element) => element.muted)).toBe(true);
     expect(player(`2${SCREEN_AUDIO_SUFFIX}`)?.muted).toBe(false);
     attachRemoteAudio('2', {} as MediaStream);
-    expect(document.querySelectorAll('audio[data-voice-participant="2"]')).toHaveLength(1);
+    expect(layers('2')).toHaveLength(3);
   });
 });

@@ -1,3 +1,4 @@
+import moderation from '../moderation/locales/en';
 const en = {
   members: 'In {{channel}}',
   join: 'Join voice',
@@ -40,6 +41,7 @@ const en = {
   latency: '{{rtt}} ms (average {{mean}} ms)',
   watchShare: "Watch {{name}}'s screen",
   stopWatching: 'Stop watching',
+  moderation,
 };
 
 export default en;

@@ -1,3 +1,4 @@
+import moderation from '../moderation/locales/es';
 import type en from './en';
 
 const es: typeof en = {
@@ -42,6 +43,7 @@ const es: typeof en = {
   latency: '{{rtt}} ms (media {{mean}} ms)',
   watchShare: 'Ver la pantalla de {{name}}',
   stopWatching: 'Dejar de ver',
+  moderation,
 };
 
 export default es;
