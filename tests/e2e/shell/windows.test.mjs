@@ -253,6 +253,53 @@ describe('new windows from outside pages', () => {
   });
 });
 
+describe('clicks in sign-in and passkey windows', () => {
+  // An outside link with no target of its own: a middle-click or a Ctrl- or
+  // Shift-click asks for a new window, which must never be one of the app's.
+  const PLAIN_LINK = `(() => {
+    document.body.innerHTML = '';
+    document.body.style.margin = '0';
+    const a = document.createElement('a');
+    a.href = 'https://elsewhere.test/clicked';
+    a.textContent = 'elsewhere';
+    a.style.cssText = 'position:absolute;left:0;top:0;width:200px;height:40px;display:block';
+    document.body.appendChild(a);
+    return true;
+  })()`;
+  const cases = [
+    { name: 'sign-in', label: 'embed-login-x', open: 'window.electron.embedLoginOpen("x")', page: 'http://x.com/links', env: {} },
+    { name: 'passkey', label: 'passkey', open: 'window.electron.openPasskeyWindow("https://id.example.test/links")',
+      page: 'https://id.example.test/links', env: { WRENHOLD_DESKTOP_PASSKEY_WEBVIEW: '1' } },
+  ];
+  for (const c of cases) {
+    it(`a middle-click or a modified click on an outside link in the ${c.name} window opens no app window`, async () => {
+      const opener = fakeLinkOpener();
+      try {
+        await withDesktop(async (app) => {
+          const { label } = c;
+          assert.deepEqual(await app.evaluate(c.open), { value: { ok: true } });
+          await app.control({ op: 'navigate', label, url: c.page });
+          await waitFor(async () => {
+            const { result } = await app.control({ op: 'eval', label, js: 'document.readyState === "complete" && location.href' });
+            return result === c.page;
+          }, { what: `the ${c.name} page` });
+          await app.control({ op: 'eval', label, js: PLAIN_LINK });
+          for (const keys of [{ button: 'middle' }, { ctrl: true }, { shift: true }]) {
+            await app.control({ op: 'click', label, x: 20, y: 20, ...keys });
+          }
+          await waitFor(() => opener.opened().length === 3, { what: 'the three clicks at the system\'s handler' });
+          await new Promise((r) => setTimeout(r, 800));
+          assert.deepEqual(Object.keys(await windowsOf(app)).sort(), ['main', label].sort());
+          assert.equal((await windowsOf(app))[label].url, c.page);
+          assert.deepEqual(opener.opened(), Array(3).fill('1:https://elsewhere.test/clicked'));
+        }, { ...opener.env, ...c.env, QTWEBENGINE_CHROMIUM_FLAGS: throughProxy({ tls: true }) });
+      } finally {
+        opener.cleanup();
+      }
+    });
+  }
+});
+
 describe('passkey window', () => {
   it('with its switch on, opens an in-app window without the bridge, and a second call replaces it', async () => {
     await withDesktop(async (app) => {
