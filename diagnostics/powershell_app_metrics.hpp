@@ -5,6 +5,7 @@
 #include <string>
 
 #include "wrenhold/platform/process.hpp"
+#include "wrenhold/platform/process_memory.hpp"
 #include "wrenhold/platform/system.hpp"
 
 namespace wrenhold::diagnostics {
@@ -22,5 +23,20 @@ nlohmann::ordered_json parse_app_metrics(const Result<platform::CompletedProcess
 // Runs the script and reads its snapshot.
 nlohmann::ordered_json powershell_app_metrics(platform::ProcessLauncher& launcher,
                                               const platform::Clock& clock, std::uint32_t root_pid);
+
+// The rows of a snapshot the script printed, as the tree's processes: its
+// mebibytes back in bytes (one decimal survives the way back unchanged). A
+// snapshot with no rows is an error: the root itself was not read.
+Result<std::vector<platform::ProcessMemory>> app_metrics_rows(const nlohmann::ordered_json& snapshot);
+
+// The memory of a process tree on Windows: the script through PowerShell.
+class PowerShellProcessTreeMemory final : public platform::ProcessTreeMemory {
+public:
+    explicit PowerShellProcessTreeMemory(platform::ProcessLauncher& launcher) : launcher_(launcher) {}
+    Result<std::vector<platform::ProcessMemory>> tree(std::uint32_t root_pid) override;
+
+private:
+    platform::ProcessLauncher& launcher_;
+};
 
 }  // namespace wrenhold::diagnostics

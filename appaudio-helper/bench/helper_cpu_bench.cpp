@@ -44,10 +44,10 @@ void measure(const char* label, PulseDaemon& daemon, const std::string& target, 
     options.capture_stdout = true;
     options.capture_stderr = true;
     options.environment = daemon.client_environment();
-    TestChild helper =
-        TestChild::start({WRENHOLD_APPAUDIO_HELPER_PATH, "--format", "f32le", "--sample-rate", "48000",
-                          "--channels", "2", "--include-child-processes", "--pid", target},
-                         options);
+    TestChild helper = TestChild::start(
+        {wrenhold::appaudio_helper::testing_support::helper_program_path(), "--format", "f32le",
+         "--sample-rate", "48000", "--channels", "2", "--include-child-processes", "--pid", target},
+        options);
     if (!helper.wait_for_stderr("info: capture started", 10s)) {
         std::fprintf(stderr, "helper did not start:\n%s\n", helper.stderr_text().c_str());
         std::exit(1);

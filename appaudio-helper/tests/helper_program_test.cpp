@@ -28,7 +28,7 @@ class AppAudioHelperRefusal : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(AppAudioHelperRefusal, PrintsTheLineAndExitsWithOne) {
     const RefusalCase& refusal = GetParam();
-    std::vector<std::string> argv{WRENHOLD_APPAUDIO_HELPER_PATH};
+    std::vector<std::string> argv{testing_support::helper_program_path()};
     argv.insert(argv.end(), refusal.arguments.begin(), refusal.arguments.end());
     TestChild::Options options;
     options.capture_stdout = true;

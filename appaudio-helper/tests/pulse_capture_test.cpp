@@ -63,7 +63,7 @@ protected:
     }
 
     TestChild& start_helper(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), WRENHOLD_APPAUDIO_HELPER_PATH);
+        arguments.insert(arguments.begin(), testing_support::helper_program_path());
         TestChild::Options options;
         options.capture_stdout = true;
         options.capture_stderr = true;

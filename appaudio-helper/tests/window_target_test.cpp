@@ -69,9 +69,9 @@ TEST(AppAudioHelperWindow, WindowHandleLeadsToTheProcessNamedByTheWindow) {
     options.capture_stderr = true;
     options.environment = daemon.client_environment();
     options.environment["DISPLAY"] = x_server.name();
-    TestChild helper = TestChild::start(
-        {WRENHOLD_APPAUDIO_HELPER_PATH, "--hwnd", std::to_string(window), "--include-child-processes"},
-        options);
+    TestChild helper = TestChild::start({testing_support::helper_program_path(), "--hwnd",
+                                         std::to_string(window), "--include-child-processes"},
+                                        options);
     EXPECT_TRUE(helper.wait_for_stderr("info: capture started", 10s)) << helper.stderr_text();
     helper.signal(SIGINT);
     EXPECT_EQ(helper.wait(10s), 0);
@@ -81,8 +81,8 @@ TEST(AppAudioHelperWindow, WindowHandleLeadsToTheProcessNamedByTheWindow) {
     // A window without the property cannot name its process.
     const Window anonymous = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
     XSync(display, False);
-    TestChild refused =
-        TestChild::start({WRENHOLD_APPAUDIO_HELPER_PATH, "--hwnd", std::to_string(anonymous)}, options);
+    TestChild refused = TestChild::start(
+        {testing_support::helper_program_path(), "--hwnd", std::to_string(anonymous)}, options);
     EXPECT_EQ(refused.wait(10s), 1);
     EXPECT_NE(refused.stderr_text().find("error: could not resolve HWND"), std::string::npos)
         << refused.stderr_text();

@@ -96,5 +96,35 @@ TEST(PowerShellAppMetrics, AFailingScriptIsTheEmptySnapshotAtTheClocksTime) {
     EXPECT_EQ(powershell_app_metrics(powershell, clock, 31), empty_app_metrics(clock.now));
 }
 
+// The Windows services hand the script's rows to the same snapshot the Linux
+// tree walk feeds, so the page sees the script's numbers unchanged.
+TEST(PowerShellProcessTreeMemory, TheScriptsRowsMakeTheSameSnapshot) {
+    constexpr const char* kTwoRows =
+        R"({"at":1,"count":2,"totalMB":130.8,"rows":[)"
+        R"({"pid":40,"type":"QtWebEngineProcess","name":"QtWebEngineProcess","memMB":118.3,"cpu":0},)"
+        R"({"pid":31,"type":"WrenholdDesktop","name":"WrenholdDesktop","memMB":12.5,"cpu":0}]})";
+    StandInPowerShell powershell(std::string("case \"$4\" in *'$root = 31'*) ;; *) exit 9 ;; esac\n") +
+                                 "printf '%s\\r\\n' '" + kTwoRows + "'");
+    PowerShellProcessTreeMemory memory(powershell);
+    auto rows = memory.tree(31);
+    ASSERT_TRUE(rows) << rows.error().message;
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[1].pid, 31u);
+    EXPECT_EQ((*rows)[1].name, "WrenholdDesktop");
+    auto expected = Json::parse(kTwoRows);
+    expected["at"] = 77;
+    EXPECT_EQ(app_metrics_snapshot(*rows, 77), expected);
+}
+
+TEST(PowerShellProcessTreeMemory, NoReadableRootIsAnError) {
+    for (const char* body : {"exit 1", "printf '[]'", "printf 'WARNING: x'",
+                             R"(printf '{"at":1,"count":0,"totalMB":0,"rows":[]}')",
+                             R"(printf '{"rows":[{"pid":-1,"memMB":3}]}')"}) {
+        StandInPowerShell powershell(body);
+        PowerShellProcessTreeMemory memory(powershell);
+        EXPECT_FALSE(memory.tree(31)) << body;
+    }
+}
+
 }  // namespace
 }  // namespace wrenhold::diagnostics

@@ -35,14 +35,20 @@ QJsonObject describe(ShellWindow* window) {
 }
 
 // A real mouse click on the page, which counts as the user's gesture.
-void click(ShellWindow* window, QPoint at) {
+// A click as a person makes it: the button and the keys held come from the
+// request ("button": "middle", "ctrl": true, "shift": true), left and none by default.
+void click(ShellWindow* window, QPoint at, const QJsonObject& request) {
     QWidget* target = window->focusProxy() != nullptr ? window->focusProxy() : window;
     QPointF local(at);
     QPointF global(target->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    const Qt::MouseButton button =
+        request.value(QStringLiteral("button")).toString() == QLatin1String("middle") ? Qt::MiddleButton
+                                                                                      : Qt::LeftButton;
+    Qt::KeyboardModifiers keys = Qt::NoModifier;
+    if (request.value(QStringLiteral("ctrl")).toBool()) keys |= Qt::ControlModifier;
+    if (request.value(QStringLiteral("shift")).toBool()) keys |= Qt::ShiftModifier;
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, keys);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, keys);
     QApplication::sendEvent(target, &press);
     QApplication::sendEvent(target, &release);
 }
@@ -90,7 +96,8 @@ void TestControl::handle(QLocalSocket* client, const QByteArray& line) {
         answer(client, {{"windows", all}});
     } else if (op == QLatin1String("click") && main != nullptr) {
         click(main,
-              QPoint(request.value(QStringLiteral("x")).toInt(), request.value(QStringLiteral("y")).toInt()));
+              QPoint(request.value(QStringLiteral("x")).toInt(), request.value(QStringLiteral("y")).toInt()),
+              request);
         answer(client, {{"ok", true}});
     } else if (op == QLatin1String("navigate") && main != nullptr) {
         main->setUrl(QUrl(request.value(QStringLiteral("url")).toString()));

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "screenshare/tests/built_paths.hpp"
 #include "screenshare/tests/screenshare_fakes.hpp"
 #include "wrenhold/posix/posix_process.hpp"
 
@@ -15,7 +16,7 @@ using testing::TempDir;
 using testing::write_script;
 
 std::string sample(const std::string& name) {
-    std::ifstream in(std::filesystem::path(SCREENSHARE_SAMPLES) / name, std::ios::binary);
+    std::ifstream in(testing::samples_folder() / name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -161,8 +162,7 @@ TEST(ScreenshareAudioDevices, AFailingDeviceMonitorGivesNoDevicesAndIsCachedToo)
 }
 
 TEST(ScreenshareAudioDevices, DeviceModeAudioUsesTheMatchedDevice) {
-    MonitorFolder folder("/bin/cat \"" +
-                         (std::filesystem::path(SCREENSHARE_SAMPLES) / "windows_audio_sources.txt").string() +
+    MonitorFolder folder("/bin/cat \"" + (testing::samples_folder() / "windows_audio_sources.txt").string() +
                          "\"\n");
     posix::PosixProcessLauncher processes;
     MapEnvironment environment;

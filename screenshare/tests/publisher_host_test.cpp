@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "screenshare/stale_publishers.hpp"
+#include "screenshare/tests/built_paths.hpp"
 #include "screenshare/tests/publisher_fixtures.hpp"
 #include "screenshare/tests/xvfb_server.hpp"
 
@@ -46,7 +47,7 @@ TEST(ScreensharePublisherHost, WindowsWorkedExampleReachesTheLauncher) {
     write_script(bin / "gst-launch-1.0.exe",
                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + args_file.string() + "\"\n");
     write_script(bin / "gst-inspect-1.0.exe", inspect_script({"nvh264enc"}));
-    HostSession host(WRENHOLD_HOST_BINARY,
+    HostSession host(testing::host_binary(),
                      host_env(config, {{"WRENHOLD_PLATFORM_PROFILE", "windows"},
                                        {"WRENHOLD_GSTREAMER_BIN", (bin / "gst-launch-1.0.exe").string()}}));
     Json started = host.call(1, "native_whip_publisher_start",
@@ -129,7 +130,7 @@ TEST(ScreensharePublisherHost, QuittingDoesNotWaitForWhatHoldsTheLaunchersStderr
     write_script(bin / "gst-launch-1.0.exe",
                  "sleep 30 &\necho $! > '" + grandchild_file.string() + "'\nexec sleep 600\n");
     write_script(bin / "gst-inspect-1.0.exe", inspect_script({"nvh264enc"}));
-    HostSession host(WRENHOLD_HOST_BINARY,
+    HostSession host(testing::host_binary(),
                      host_env(config, {{"WRENHOLD_PLATFORM_PROFILE", "windows"},
                                        {"WRENHOLD_GSTREAMER_BIN", (bin / "gst-launch-1.0.exe").string()}}));
     Json started =
@@ -182,7 +183,7 @@ TEST(ScreensharePublisherHost, StartStopAndQuitLeaveNoLauncherBehind) {
     FakeLinuxLauncher launcher;
     TempDir config;
     {
-        HostSession host(WRENHOLD_HOST_BINARY, host_env(config, launcher.env(server)));
+        HostSession host(testing::host_binary(), host_env(config, launcher.env(server)));
         Json started = host.call(1, "native_whip_publisher_start", kLinuxStart);
         ASSERT_EQ(started["result"]["ok"], true) << started.dump();
         const std::string id = started["result"]["publisherId"];
@@ -213,14 +214,14 @@ TEST(ScreensharePublisherHost, AKilledHostsLauncherIsCleanedUpByTheNextRun) {
     FakeLinuxLauncher launcher;
     TempDir config;
     {
-        HostSession host(WRENHOLD_HOST_BINARY, host_env(config, launcher.env(server)));
+        HostSession host(testing::host_binary(), host_env(config, launcher.env(server)));
         ASSERT_EQ(host.call(1, "native_whip_publisher_start", kLinuxStart)["result"]["ok"], true);
         host.kill();
     }
     auto leftover = launchers_in(launcher.temp.path());
     ASSERT_EQ(leftover.size(), 1u) << "a killed host cannot stop its launcher";
 
-    HostSession next(WRENHOLD_HOST_BINARY, host_env(config, launcher.env(server)));
+    HostSession next(testing::host_binary(), host_env(config, launcher.env(server)));
     EXPECT_EQ(next.call(1, "native_whip_publisher_stop", {{"publisherId", nullptr}})["result"],
               Json({{"ok", true}}));
     EXPECT_TRUE(gone_within(launcher.temp.path(), 2s));
@@ -233,11 +234,11 @@ TEST(ScreensharePublisherHost, RealGStreamerPipelineRunsWithTheTestSink) {
     if (!server.running()) GTEST_SKIP() << "Xvfb is not available";
     if (access("/usr/bin/gst-launch-1.0", X_OK) != 0) GTEST_SKIP() << "GStreamer is not installed";
     TempDir config;
-    HostSession host(WRENHOLD_HOST_BINARY, host_env(config, {{"DISPLAY", server.display()},
-                                                             {"WRENHOLD_WHIP_TEST_SINK", "1"},
-                                                             {"WRENHOLD_NATIVE_WHIP_DEBUG", "1"},
-                                                             {"GST_DEBUG", "2,x264enc:4"},
-                                                             {"GST_DEBUG_NO_COLOR", "1"}}));
+    HostSession host(testing::host_binary(), host_env(config, {{"DISPLAY", server.display()},
+                                                               {"WRENHOLD_WHIP_TEST_SINK", "1"},
+                                                               {"WRENHOLD_NATIVE_WHIP_DEBUG", "1"},
+                                                               {"GST_DEBUG", "2,x264enc:4"},
+                                                               {"GST_DEBUG_NO_COLOR", "1"}}));
     Json started = host.call(1, "native_whip_publisher_start", kLinuxStart);
     ASSERT_EQ(started["result"]["ok"], true) << started.dump();
     if (started["result"]["support"]["features"]["h264Encoders"] == Json::array()) {
@@ -273,7 +274,7 @@ TEST(ScreensharePublisherHost, DesktopSourcesListTheVirtualScreen) {
     XvfbServer server("1024x768x24");
     if (!server.running()) GTEST_SKIP() << "Xvfb is not available";
     TempDir config;
-    HostSession host(WRENHOLD_HOST_BINARY, host_env(config, {{"DISPLAY", server.display()}}));
+    HostSession host(testing::host_binary(), host_env(config, {{"DISPLAY", server.display()}}));
     Json sources = host.call(1, "desktop_sources", {{"opts", {{"types", {"screen", "window"}}}}})["result"];
     ASSERT_TRUE(sources.is_array()) << sources.dump();
     ASSERT_FALSE(sources.empty());

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "screenshare/tests/built_paths.hpp"
 #include "screenshare/tests/screenshare_fakes.hpp"
 #include "wrenhold/posix/posix_process.hpp"
 
@@ -84,7 +85,7 @@ TEST(ScreenshareWindowsProfileEndToEnd, HostReportsTheFakeWindowsGStreamer) {
     posix::PosixProcessLauncher processes;
     platform::ProcessSpec spec;
     spec.program = "/bin/sh";
-    spec.args = {"-c", "exec \"$0\" < \"$1\"", WRENHOLD_HOST_BINARY, input.string()};
+    spec.args = {"-c", "exec \"$0\" < \"$1\"", testing::host_binary(), input.string()};
     spec.env_set = {{"WRENHOLD_PLATFORM_PROFILE", "windows"},
                     {"WRENHOLD_GSTREAMER_BIN", (tools.bin / "gst-launch-1.0.exe").string()},
                     {"XDG_CONFIG_HOME", config.path().string()}};

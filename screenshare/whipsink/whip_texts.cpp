@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "shell/text/ascii_case.hpp"
+
 namespace wrenhold::whip {
 
 namespace {
@@ -11,13 +13,6 @@ std::string_view trim(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     return text;
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
 }
 
 // Splits at `separator` outside double-quoted strings and angle brackets.
@@ -96,12 +91,12 @@ std::vector<IceServer> parse_ice_server_links(std::string_view header) {
             auto field = fields[i];
             auto equals = field.find('=');
             if (equals == std::string_view::npos) continue;
-            auto name = lower(trim(field.substr(0, equals)));
+            auto name = shell::ascii_lower(trim(field.substr(0, equals)));
             auto value = unquote(field.substr(equals + 1));
             if (name == "rel") {
                 // A relation list may name several relations.
                 for (auto relation : split_outside_quotes(value, ' ')) {
-                    if (lower(trim(relation)) == "ice-server") ice_server = true;
+                    if (shell::ascii_lower(trim(relation)) == "ice-server") ice_server = true;
                 }
             } else if (name == "username") {
                 server.username = value;
@@ -115,14 +110,14 @@ std::vector<IceServer> parse_ice_server_links(std::string_view header) {
 }
 
 bool is_turn(const IceServer& server) {
-    auto scheme = lower(server.url.substr(0, server.url.find(':')));
+    auto scheme = shell::ascii_lower(server.url.substr(0, server.url.find(':')));
     return scheme == "turn" || scheme == "turns";
 }
 
 std::string webrtcbin_server_uri(const IceServer& server) {
     const auto colon = server.url.find(':');
     if (colon == std::string::npos) return "";
-    const auto scheme = lower(server.url.substr(0, colon));
+    const auto scheme = shell::ascii_lower(server.url.substr(0, colon));
     auto rest = server.url.substr(colon + 1);
     if (rest.starts_with("//")) rest.erase(0, 2);
     if (rest.empty()) return "";

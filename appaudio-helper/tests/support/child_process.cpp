@@ -163,4 +163,10 @@ std::string find_program(const std::string& name) {
     return {};
 }
 
+std::string helper_program_path() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (self.parent_path() / "WrenholdAppAudioCapture").string();
+}
+
 }  // namespace wrenhold::appaudio_helper::testing_support

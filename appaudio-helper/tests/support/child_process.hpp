@@ -10,6 +10,10 @@
 
 namespace wrenhold::appaudio_helper::testing_support {
 
+// The built helper, which the build puts beside every test program: found
+// from the running program, so no build folder's path is compiled in.
+std::string helper_program_path();
+
 // A test child with its standard output and error on pipes (or discarded).
 // The destructor kills and reaps whatever is still running.
 class TestChild {

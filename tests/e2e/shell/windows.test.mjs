@@ -4,14 +4,14 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { spawnSync } from 'node:child_process';
-import { chmodSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import https from 'node:https';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { binDir, control, desktopEnv, freshHome, launchDesktop, runDesktop, startXvfb, waitFor } from '../support/desktop.mjs';
+import { binDir, control, desktopEnv, freshHome, launchDesktop, runDesktop, startXvfb, stopChild, waitFor } from '../support/desktop.mjs';
 
 let xvfb;
 let server;
@@ -94,6 +94,53 @@ function fakeLinkOpener({ hang = false } = {}) {
       }
     },
     cleanup: () => rmSync(dir, { recursive: true, force: true }),
+  };
+}
+
+// A browser that records the one argument it gets and then runs on, like a browser window
+// left open. xdg-open's generic path is made to find it alone: no desktop is named, no
+// application folder holds a handler for web links, and $BROWSER names it.
+function lines(file) {
+  try {
+    return readFileSync(file, 'utf8').split('\n').filter(Boolean);
+  } catch {
+    return [];
+  }
+}
+
+function fakeBrowser() {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'wrenhold-browser-'));
+  const log = path.join(dir, 'opened');
+  const program = path.join(dir, 'browser');
+  const pids = path.join(dir, 'pids');
+  writeFileSync(program, `#!/bin/sh\necho $$ >> "${pids}"\nprintf '%s\\n' "$#:$1" >> "${log}"\nexec sleep 120\n`);
+  chmodSync(program, 0o755);
+  mkdirSync(path.join(dir, 'data'));
+  return {
+    env: {
+      BROWSER: program, XDG_CURRENT_DESKTOP: '', DESKTOP_SESSION: '', XDG_DATA_HOME: path.join(dir, 'data'),
+      XDG_DATA_DIRS: path.join(dir, 'data'),
+    },
+    opened: () => lines(log),
+    // The browsers started, by process id: ended at clean-up, as a person closing them would.
+    running: () => lines(pids).map(Number).filter((pid) => {
+      try {
+        process.kill(pid, 0);
+        return true;
+      } catch {
+        return false;
+      }
+    }),
+    cleanup: () => {
+      for (const pid of lines(pids).map(Number)) {
+        try {
+          process.kill(pid, 'SIGTERM');
+        } catch {
+          // already gone
+        }
+      }
+      rmSync(dir, { recursive: true, force: true });
+    },
   };
 }
 
@@ -253,6 +300,53 @@ describe('new windows from outside pages', () => {
   });
 });
 
+describe('clicks in sign-in and passkey windows', () => {
+  // An outside link with no target of its own: a middle-click or a Ctrl- or
+  // Shift-click asks for a new window, which must never be one of the app's.
+  const PLAIN_LINK = `(() => {
+    document.body.innerHTML = '';
+    document.body.style.margin = '0';
+    const a = document.createElement('a');
+    a.href = 'https://elsewhere.test/clicked';
+    a.textContent = 'elsewhere';
+    a.style.cssText = 'position:absolute;left:0;top:0;width:200px;height:40px;display:block';
+    document.body.appendChild(a);
+    return true;
+  })()`;
+  const cases = [
+    { name: 'sign-in', label: 'embed-login-x', open: 'window.electron.embedLoginOpen("x")', page: 'http://x.com/links', env: {} },
+    { name: 'passkey', label: 'passkey', open: 'window.electron.openPasskeyWindow("https://id.example.test/links")',
+      page: 'https://id.example.test/links', env: { WRENHOLD_DESKTOP_PASSKEY_WEBVIEW: '1' } },
+  ];
+  for (const c of cases) {
+    it(`a middle-click or a modified click on an outside link in the ${c.name} window opens no app window`, async () => {
+      const opener = fakeLinkOpener();
+      try {
+        await withDesktop(async (app) => {
+          const { label } = c;
+          assert.deepEqual(await app.evaluate(c.open), { value: { ok: true } });
+          await app.control({ op: 'navigate', label, url: c.page });
+          await waitFor(async () => {
+            const { result } = await app.control({ op: 'eval', label, js: 'document.readyState === "complete" && location.href' });
+            return result === c.page;
+          }, { what: `the ${c.name} page` });
+          await app.control({ op: 'eval', label, js: PLAIN_LINK });
+          for (const keys of [{ button: 'middle' }, { ctrl: true }, { shift: true }]) {
+            await app.control({ op: 'click', label, x: 20, y: 20, ...keys });
+          }
+          await waitFor(() => opener.opened().length === 3, { what: 'the three clicks at the system\'s handler' });
+          await new Promise((r) => setTimeout(r, 800));
+          assert.deepEqual(Object.keys(await windowsOf(app)).sort(), ['main', label].sort());
+          assert.equal((await windowsOf(app))[label].url, c.page);
+          assert.deepEqual(opener.opened(), Array(3).fill('1:https://elsewhere.test/clicked'));
+        }, { ...opener.env, ...c.env, QTWEBENGINE_CHROMIUM_FLAGS: throughProxy({ tls: true }) });
+      } finally {
+        opener.cleanup();
+      }
+    });
+  }
+});
+
 describe('passkey window', () => {
   it('with its switch on, opens an in-app window without the bridge, and a second call replaces it', async () => {
     await withDesktop(async (app) => {
@@ -322,9 +416,18 @@ describe('links', () => {
     }
   });
 
+  // Under openbox, a window manager xdg-open knows nothing of, the real xdg-open takes its
+  // generic path and runs the browser in the foreground: it never returns while the browser runs.
   it('a link whose opener never returns leaves the window answering', async () => {
-    const opener = fakeLinkOpener({ hang: true });
+    const wm = spawn('openbox', ['--sm-disable'], { env: { ...process.env, DISPLAY: xvfb.display }, stdio: 'ignore' });
+    const browser = fakeBrowser();
     try {
+      await waitFor(() => {
+        const check = spawnSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], {
+          env: { ...process.env, DISPLAY: xvfb.display }, encoding: 'utf8', timeout: 5000,
+        });
+        return /window id #/.test(check.stdout ?? '');
+      }, { what: 'openbox to manage the display' });
       await withDesktop(async (app) => {
         assert.deepEqual(await app.evaluate('window.electron.openExternal("https://example.test/slow")'), { value: { ok: true } });
         await app.control({
@@ -338,14 +441,16 @@ describe('links', () => {
             return 0;
           })()`,
         });
-        await waitFor(() => opener.opened().length === 2, { what: 'both links at the opener' });
-        // The opener still runs: the window answers within a second all the same.
+        // Both reached the fake browser, so it is what xdg-open ran, and it still runs.
+        await waitFor(() => browser.opened().length === 2, { what: 'both links at the fake browser' });
+        assert.equal(browser.running().length, 2, 'both browsers still run');
         const { result } = await app.control({ op: 'eval', js: '1 + 1' }, { timeout: 1000 });
         assert.equal(result, 2);
-        assert.deepEqual(opener.opened(), ['1:https://example.test/slow', '1:https://example.test/clicked']);
-      }, opener.env);
+        assert.deepEqual(browser.opened(), ['1:https://example.test/slow', '1:https://example.test/clicked']);
+      }, browser.env);
     } finally {
-      opener.cleanup();
+      await stopChild(wm);
+      browser.cleanup();
     }
   });
 });

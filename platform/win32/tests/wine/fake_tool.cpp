@@ -2,7 +2,8 @@
 // tools the shell starts; what it does depends on the name it runs under.
 //   gst-launch-1.0.exe   records its arguments, then runs until it is ended
 //   gst-inspect-1.0.exe  knows the elements of a full GStreamer install
-//   powershell.exe       records its arguments and answers an empty list
+//   powershell.exe       records its arguments and answers an empty list, or
+//                        the file WRENHOLD_FAKE_POWERSHELL_OUTPUT names
 // Records go to <WRENHOLD_FAKE_RECORDS>\<name>.txt: one JSON array of the
 // arguments a line, one line a start.
 #include <windows.h>
@@ -11,6 +12,8 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -66,6 +69,15 @@ int main() {
         return 0;
     }
     DWORD written = 0;
-    ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), "[]", 2, &written, nullptr);
+    std::string answer = "[]";
+    wchar_t canned[MAX_PATH];
+    const DWORD canned_length =
+        ::GetEnvironmentVariableW(L"WRENHOLD_FAKE_POWERSHELL_OUTPUT", canned, MAX_PATH);
+    if (canned_length > 0 && canned_length < MAX_PATH) {
+        std::ifstream file(std::filesystem::path(std::wstring(canned, canned_length)), std::ios::binary);
+        answer.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), answer.data(), static_cast<DWORD>(answer.size()), &written,
+                nullptr);
     return 0;
 }

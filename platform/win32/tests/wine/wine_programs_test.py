@@ -11,6 +11,7 @@ import glob
 import json
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -208,6 +209,54 @@ class WindowsHost(unittest.TestCase):
             self.assertIn(first_line, listing[3], "the script text arrives whole, line breaks and quotes included")
         finally:
             shutil.rmtree(stand_in, ignore_errors=True)
+
+    def test_app_metrics_come_from_the_memory_script(self):
+        stand_in = tempfile.mkdtemp(prefix="wrenhold-wine-powershell-")
+        try:
+            shutil.copy(os.path.join(BIN, "wine_fake_tool.exe"), os.path.join(stand_in, "powershell.exe"))
+            rows = [{"pid": 40, "type": "QtWebEngineProcess", "name": "QtWebEngineProcess", "memMB": 118.3, "cpu": 0},
+                    {"pid": 31, "type": "wrenhold-host", "name": "wrenhold-host", "memMB": 12.5, "cpu": 0}]
+            canned = os.path.join(stand_in, "metrics.json")
+            with open(canned, "w", encoding="utf-8") as out:
+                json.dump({"at": 1, "count": 2, "totalMB": 130.8, "rows": rows}, out)
+            host = self.start_host({"WINEPATH": windows_path(stand_in),
+                                    "WRENHOLD_FAKE_POWERSHELL_OUTPUT": windows_path(canned)})
+            metrics = host.call("get_app_metrics", {}, timeout=60)
+            self.assertEqual((metrics["count"], metrics["totalMB"], metrics["rows"]), (2, 130.8, rows))
+            script = read_records(self.records, "powershell")[-1]
+            self.assertEqual(script[:3], ["-NoProfile", "-NonInteractive", "-Command"])
+            self.assertIn("Get-CimInstance Win32_Process", script[3])
+            self.assertNotIn("__ROOT_PID__", script[3], "the host's own id is filled in")
+        finally:
+            shutil.rmtree(stand_in, ignore_errors=True)
+
+    def test_overlay_is_served_over_loopback_to_a_linux_client(self):
+        # Wine's Winsock is this machine's sockets: a Linux curl reaches the Windows server.
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        host = self.start_host()
+        self.assertEqual(host.call("obs_overlay_set_enabled", {"enabled": True, "port": port}, timeout=60), None)
+        state = {"inVoice": True, "users": [{"id": "u1", "name": "Wren", "speaking": True}]}
+        host.call("obs_overlay_update_state", {"overlayState": state}, timeout=60)
+        done = None
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            done = subprocess.run(["curl", "-sS", "--max-time", "5", f"http://127.0.0.1:{port}/feed"],
+                                  capture_output=True, timeout=10)
+            if done.returncode == 0:
+                break
+            time.sleep(0.5)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(json.loads(done.stdout), state)
+        refused = subprocess.run(["curl", "-sS", "--max-time", "5", "-o", "/dev/null", "-w", "%{http_code}",
+                                  "-H", "Host: rebound.example", f"http://127.0.0.1:{port}/"],
+                                 capture_output=True, timeout=10)
+        self.assertEqual(refused.stdout, b"403")
+        host.call("obs_overlay_set_enabled", {"enabled": False, "port": port}, timeout=60)
+        closed = subprocess.run(["curl", "-sS", "--max-time", "5", f"http://127.0.0.1:{port}/"],
+                                capture_output=True, timeout=10)
+        self.assertNotEqual(closed.returncode, 0, "the feed stops with the overlay")
 
 
 class WindowsAudioHelper(unittest.TestCase):
