@@ -4,6 +4,7 @@ import type { RealmContext } from './context.js';
 import { findChannel, listCategories } from './store/channels.js';
 import { findUserById } from './store/users.js';
 import { visibleChannels } from './views.js';
+import { voiceOf } from './voice/index.js';
 
 function connectedSockets(ctx: RealmContext): Socket[] {
   return ctx.io ? [...ctx.io.sockets.sockets.values()] : [];
@@ -61,6 +62,8 @@ export function broadcastChannelLists(ctx: RealmContext): void {
 export function notifyPermissionsChanged(ctx: RealmContext): void {
   ctx.io?.emit('permissions:changed');
   broadcastChannelLists(ctx);
+  // Whoever may no longer be in a voice channel leaves it now rather than at the next sweep.
+  voiceOf(ctx).sweep();
 }
 
 export function disconnectUser(ctx: RealmContext, userId: number, kickedMessage?: string): void {
