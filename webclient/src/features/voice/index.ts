@@ -18,4 +18,5 @@ export const voiceArea = defineFeatureArea({
     NoMicrophoneDialog: lazy(() => import('./ui/NoMicrophoneDialog')),
   },
   mounts: [VoiceRuntime],
+  settingsPages: [{ id: 'voice', page: lazy(() => import('./settings/VoiceSettings').then((module) => ({ default: module.VoiceSettings }))) }],
 });

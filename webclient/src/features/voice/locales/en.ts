@@ -42,6 +42,23 @@ const en = {
   watchShare: "Watch {{name}}'s screen",
   stopWatching: 'Stop watching',
   moderation,
+  settings: {
+    title: 'Voice',
+    input: 'Input device',
+    output: 'Output device',
+    defaultDevice: 'Default',
+    unnamedDevice: 'Device {{number}}',
+    missingDevice: 'Chosen device (not connected)',
+    mode: 'Input mode',
+    voiceActivity: 'Voice activity',
+    pushToTalk: 'Push to talk',
+    pushToTalkKey: 'Hold {{key}} to talk.',
+    threshold: 'Noise gate threshold',
+    thresholdValue: '{{db}} dB',
+    noiseGateEnabled: { label: 'Noise gate', description: 'Silences the microphone below the threshold.' },
+    rnnoiseEnabled: { label: 'Noise suppression', description: 'Removes steady background noise such as fans and keyboards.' },
+    voiceDebugConsoleEnabled: { label: 'Voice debug log', description: 'Writes what voice does to the desktop program\'s log, for troubleshooting.' },
+  },
 };
 
 export default en;

@@ -44,6 +44,23 @@ const es: typeof en = {
   watchShare: 'Ver la pantalla de {{name}}',
   stopWatching: 'Dejar de ver',
   moderation,
+  settings: {
+    title: 'Voz',
+    input: 'Dispositivo de entrada',
+    output: 'Dispositivo de salida',
+    defaultDevice: 'Predeterminado',
+    unnamedDevice: 'Dispositivo {{number}}',
+    missingDevice: 'Dispositivo elegido (no conectado)',
+    mode: 'Modo de entrada',
+    voiceActivity: 'Actividad de voz',
+    pushToTalk: 'Pulsar para hablar',
+    pushToTalkKey: 'Mantén {{key}} pulsada para hablar.',
+    threshold: 'Umbral de la puerta de ruido',
+    thresholdValue: '{{db}} dB',
+    noiseGateEnabled: { label: 'Puerta de ruido', description: 'Silencia el micrófono por debajo del umbral.' },
+    rnnoiseEnabled: { label: 'Supresión de ruido', description: 'Elimina el ruido de fondo constante, como ventiladores y teclados.' },
+    voiceDebugConsoleEnabled: { label: 'Registro de depuración de voz', description: 'Escribe lo que hace la voz en el registro del programa de escritorio, para resolver problemas.' },
+  },
 };
 
 export default es;
