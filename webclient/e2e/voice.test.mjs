@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { PASSWORD, RECONNECT_TIMEOUT_MS, channelList, openChatHarness } from './chatHarness.mjs';
 import { connectMember, realmApi } from './realmMember.mjs';
+import { LOOKS, SCREEN_SIZES } from './screens.mjs';
 import { signInThroughClient } from './signinHarness.mjs';
 
 // This test needs the local media server on a port of its own.
@@ -143,10 +144,20 @@ async function closeMemberMenu(listener, username) {
   if ((await button.getAttribute('aria-expanded')) === 'true') await button.click();
 }
 
+/** The screen at each window size, dark and light, when pictures were asked for. */
 async function shot(page, name) {
   if (!SHOTS_DIR) return;
   mkdirSync(SHOTS_DIR, { recursive: true });
-  await page.screenshot({ path: join(SHOTS_DIR, `${name}.png`) });
+  for (const [width, height] of SCREEN_SIZES) {
+    await page.setViewportSize({ width, height });
+    for (const [look, theme] of Object.entries(LOOKS)) {
+      await page.evaluate((id) => document.documentElement.setAttribute('data-theme', id), theme);
+      await page.waitForTimeout(400);
+      await page.screenshot({ path: join(SHOTS_DIR, `${name}-${width}x${height}-${look}.png`) });
+    }
+  }
+  await page.evaluate((id) => document.documentElement.setAttribute('data-theme', id), LOOKS.dark);
+  await page.setViewportSize({ width: 1280, height: 800 });
 }
 
 describe(`voice in "${LOUNGE}"`, () => {
@@ -181,7 +192,7 @@ describe(`voice in "${LOUNGE}"`, () => {
     const { admin, wren_high: speaker } = members;
     const ring = memberRow(admin.page, speaker.username).and(admin.page.locator('[data-speaking="true"]'));
     await ring.waitFor({ timeout: UI_DEADLINE_MS });
-    await shot(admin.page, 'voice-speaking-1280x800');
+    await shot(admin.page, 'voice-speaking');
     await voiceBar(speaker.page).getByRole('button', { name: 'Mute', exact: true }).click();
     await ring.waitFor({ state: 'detached', timeout: UI_DEADLINE_MS });
     await voiceBar(speaker.page).getByRole('button', { name: 'Unmute', exact: true }).click();
@@ -203,7 +214,7 @@ describe(`voice in "${LOUNGE}"`, () => {
     const { admin, wren_mid: other, wren_high: speaker } = members;
     const menu = await openMemberMenu(admin, speaker.username);
     const slider = menu.getByRole('slider', { name: 'User Volume' });
-    await shot(admin.page, 'voice-member-menu-1280x800');
+    await shot(admin.page, 'voice-member-menu');
     await slider.focus();
     await slider.press('Home');
     await menu.getByText('0%', { exact: true }).waitFor({ timeout: UI_DEADLINE_MS });
@@ -293,7 +304,7 @@ describe(`voice in "${LOUNGE}"`, () => {
       await new Promise((resolve) => setTimeout(resolve, 300));
     }
     assert.ok(moved, 'two frames of the remote camera tile differ');
-    await shot(viewer.page, 'voice-camera-tiles-1280x800');
+    await shot(viewer.page, 'voice-camera-tiles');
     await voiceBar(admin.page).getByRole('button', { name: 'Turn camera off' }).click();
   });
 
@@ -316,5 +327,24 @@ describe(`voice in "${LOUNGE}"`, () => {
     await connected(member.page);
     await memberRow(admin.page, member.username).waitFor({ timeout: RECONNECT_TIMEOUT_MS });
     await waitForTone(admin, member.hz, true, `${member.username}'s tone after the restart`);
+  });
+
+  it('the voice screens in Spanish', VOICE_TEST_OPTIONS, async (t) => {
+    if (!SHOTS_DIR) {
+      t.skip('pictures only when WRENHOLD_VOICE_SHOTS_DIR names a folder');
+      return;
+    }
+    const { wren_mid: member } = members;
+    await member.page.evaluate(() => {
+      const stored = JSON.parse(localStorage.getItem('wrenhold.settings') ?? '{}');
+      localStorage.setItem('wrenhold.settings', JSON.stringify({ ...stored, language: 'es' }));
+    });
+    await member.page.reload();
+    const bar = member.page.locator('[data-voice-status="Connected"]');
+    await bar.or(channelList(member.page)).first().waitFor({ timeout: UI_DEADLINE_MS });
+    if (!(await bar.isVisible())) await channelList(member.page).getByRole('button', { name: LOUNGE, exact: true }).click();
+    await bar.waitFor({ timeout: CONNECTED_DEADLINE_MS });
+    await member.page.locator('li[data-voice-user]').filter({ hasText: 'admin' }).getByRole('button').first().click();
+    await shot(member.page, 'voice-es-member-menu');
   });
 });
