@@ -20,10 +20,6 @@ const SETUP_OPTIONS = { timeout: 150_000 };
 const VOICE_TEST_OPTIONS = { timeout: 60_000 };
 const RESTART_TEST_OPTIONS = { timeout: 120_000 };
 // Known faults, left running so that they show when mended.
-const PUSH_TO_TALK_TODO = {
-  ...VOICE_TEST_OPTIONS,
-  todo: 'the talker rejoined in push-to-talk mode stays silent at the listener while the key is held',
-};
 const RESTART_TODO = {
   ...RESTART_TEST_OPTIONS,
   todo: 'the returning member is back in the channel on their own page, but the other member\'s list does not always show them again',
@@ -261,7 +257,7 @@ describe(`voice in "${LOUNGE}"`, () => {
     await closeMemberMenu(admin, target.username);
   });
 
-  it('push-to-talk sends the microphone only while the key is held', PUSH_TO_TALK_TODO, async () => {
+  it('push-to-talk sends the microphone only while the key is held', VOICE_TEST_OPTIONS, async () => {
     const { admin, wren_high: talker } = members;
     await voiceBar(talker.page).getByRole('button', { name: 'Leave voice' }).click();
     await talker.page.evaluate(() => {
