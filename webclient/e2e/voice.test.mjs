@@ -22,7 +22,9 @@ const RESTART_TEST_OPTIONS = { timeout: 120_000 };
 // Known faults, left running so that they show when mended.
 const RESTART_TODO = {
   ...RESTART_TEST_OPTIONS,
-  todo: 'the returning member is back in the channel on their own page, but the other member\'s list does not always show them again',
+  // Seen: the member who rejoins first keeps a list of only themselves (the later one's
+  // return never reaches them), while the later one lists both and both hear each other.
+  todo: 'after a restart, a member who rejoined first is not shown the members who rejoin after',
 };
 const HEAR_DEADLINE_MS = 25_000;
 const UI_DEADLINE_MS = 15_000;
