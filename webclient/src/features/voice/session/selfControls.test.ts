@@ -56,4 +56,14 @@ describe('mute, deafen and push-to-talk', () => {
     expect(played).toEqual(['voice-ptt-activate', 'voice-ptt-deactivate']);
     expect(useVoiceStore.getState().pushToTalkPressed).toBe(false);
   });
+
+  it.each([
+    ['in the channel', { activeChannelId: '5', pendingChannelId: null }, true],
+    ['while the join is still publishing', { activeChannelId: null, pendingChannelId: '5' }, true],
+    ['out of voice', { activeChannelId: null, pendingChannelId: null }, false],
+  ])('the push-to-talk key counts %s', (_where, session, pressed) => {
+    useVoiceStore.setState(session);
+    pressPushToTalk();
+    expect(useVoiceStore.getState().pushToTalkPressed).toBe(pressed);
+  });
 });

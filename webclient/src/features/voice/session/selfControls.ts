@@ -95,7 +95,8 @@ export function toggleDeafen(): void {
 
 export function pressPushToTalk(): void {
   const voice = useVoiceStore.getState();
-  if (voice.pushToTalkPressed || !voice.activeChannelId) return;
+  // A key held while the join is still publishing counts too: the session applies it once it starts.
+  if (voice.pushToTalkPressed || !(voice.activeChannelId ?? voice.pendingChannelId)) return;
   voice.setSelfState({ pushToTalkPressed: true });
   applyMicrophoneGate();
   playVoiceSound('voice-ptt-activate');

@@ -52,9 +52,17 @@ describe('the voice session in the background', () => {
     expect(live.switchRoom).toHaveBeenCalledWith('8');
   });
 
-  it('a moderator muting this user closes the microphone', () => {
+  it('a session that starts applies the switches as they are then (a key pressed while joining)', () => {
     render(<VoiceRuntime />);
+    useVoiceStore.setState({ pendingChannelId: '5' });
+    expect(controls.gate).not.toHaveBeenCalled();
+    useVoiceStore.getState().applySession({ channelId: '5', users: [], you: null, startedAt: null, liveUserIds: [] });
+    expect(controls.gate).toHaveBeenCalledTimes(1);
+  });
+
+  it('a moderator muting this user closes the microphone', () => {
     useVoiceStore.setState({ activeChannelId: '5', selfVoiceUserId: '7', users: { '7': { id: 7 } } });
+    render(<VoiceRuntime />);
     useVoiceStore.getState().userState('5', '7', { serverMuted: true });
     expect(controls.gate).toHaveBeenCalledTimes(1);
   });

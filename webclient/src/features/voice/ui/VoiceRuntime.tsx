@@ -28,6 +28,12 @@ function followRealm(): () => void {
       void switchMediaRoom(state.activeChannelId);
       return;
     }
+    // The join published the microphone muted or not as the switches stood when it began; a
+    // key or switch used since then is applied once the session has started.
+    if (state.activeChannelId && !previous.activeChannelId) {
+      applyMicrophoneGate();
+      return;
+    }
     const serverMuted = selfVoiceUser(state)?.serverMuted === true;
     if (serverMuted !== (selfVoiceUser(previous)?.serverMuted === true)) applyMicrophoneGate();
   });
