@@ -124,6 +124,20 @@ describe('realm connection', () => {
     expect(useUIStore.getState().realtimeReconnectPrompt).toEqual({ kind: 'voice', serverUrl: REALM, channelId: '5', channelName: 'general' });
   });
 
+  it.each([
+    { name: 'a voice session in this realm is moved onto the new connection', realm: REALM, resumed: true },
+    { name: 'a voice session in another realm is left alone', realm: 'http://other.test', resumed: false },
+    { name: 'no voice session: nothing is joined', realm: null, resumed: false },
+  ])('$name', async ({ realm, resumed }) => {
+    if (realm) useVoiceStore.setState({ activeChannelId: '9', voiceServerUrl: realm, selfMuted: true, selfDeafened: false, users: { u1: { id: 'u1' } } });
+    const { socket } = connectedRealm({}, false);
+    socket.ackAnswers.set('voice:join', { ok: true, channelId: '9', users: [{ id: 'u1' }, { id: 'u2', username: 'wren' }], you: { id: 'u1' }, startedAt: 1, liveUserIds: [] });
+    socket.serverSays('connect');
+    await flush();
+    expect(socket.emitsOf('voice:join')).toEqual(resumed ? [{ channelId: '9', muted: true, deafened: false }] : []);
+    if (resumed) expect(Object.keys(useVoiceStore.getState().users).sort()).toEqual(['u1', 'u2']);
+  });
+
   it('a reconnect record 16 minutes old is discarded and nothing is rejoined', () => {
     saveReconnectRecord({ kind: 'voice', serverUrl: REALM, channelId: '5', channelName: 'general', userId: 'u1' }, Date.now() - 16 * 60_000);
     const { host } = connectedRealm();

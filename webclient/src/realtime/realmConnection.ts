@@ -17,7 +17,7 @@ import { cancelRejoinCheck, rejoinAfterConnect } from './rejoin';
 import type { RealtimeSocket } from './socketClient';
 import { globalStatusAfter, realmStatusAfter, type ConnectionSignal } from './status';
 import { applyTheaterRooms } from './theaterHandlers';
-import { applyVoiceRooms } from './voiceHandlers';
+import { applyVoiceRooms, handleVoiceUsers } from './voiceHandlers';
 
 /** A realm that closed the socket itself (a restart) is called again after this long. */
 export const SERVER_RESTART_RECONNECT_MS = 10_000;
@@ -92,6 +92,7 @@ function onConnect(host: RealtimeHost, serverUrl: string, socket: RealtimeSocket
   link.exchangeTried = false;
   link.kicked = false;
   signal(host, serverUrl, { type: 'connect' });
+  resumeVoiceSession(serverUrl, socket, link);
   // The realm forgets the marker with each new connection, so it is sent on every connect.
   if (host.activeRealmUrl() !== serverUrl) {
     if (host.currentUser()?.centralAccount) socket.emit(REALM_EMITS.background);
@@ -109,6 +110,22 @@ function onConnect(host: RealtimeHost, serverUrl: string, socket: RealtimeSocket
   void socket.emitWithAck(REALM_EMITS.theaterRoomsGet, undefined, 10_000).then((result) => result.ok && applyTheaterRooms(link.ctx, result.answer));
   host.onRealmConnected(serverUrl);
   rejoinAfterConnect(host, serverUrl);
+}
+
+/**
+ * A new connection while this client still holds a voice session in the realm: the earlier
+ * connection was replaced without a disconnect the session saw (the realm still ties the session
+ * to it, and would drop the member when its grace period ends). Joining the same channel again
+ * moves the session to this connection; the realm answers with the members as they are now.
+ */
+function resumeVoiceSession(serverUrl: string, socket: RealtimeSocket, link: RealmLink): void {
+  const voice = useVoiceStore.getState();
+  if (!voice.activeChannelId || voice.voiceServerUrl !== serverUrl) return;
+  const flags = { channelId: voice.activeChannelId, muted: voice.selfMuted, deafened: voice.selfDeafened };
+  void socket.emitWithAck(REALM_EMITS.voiceJoin, flags, 10_000).then((result) => {
+    if (result.ok && isRecord(result.answer) && result.answer.ok === true) handleVoiceUsers(link.ctx, result.answer, false);
+    else link.ctx.log('voice session not resumed on the new connection', result);
+  });
 }
 
 function onDisconnect(host: RealtimeHost, serverUrl: string, socket: RealtimeSocket, link: RealmLink, reason: string): void {
