@@ -2,8 +2,8 @@
 
 #include <future>
 
-#include "wrenhold/win32/powershell_process_list.hpp"
 #include "gameactivity/tests/detector_fixture.hpp"
+#include "wrenhold/win32/powershell_process_list.hpp"
 
 namespace wrenhold::gameactivity {
 namespace {

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "wrenhold/win32/creation_date.hpp"
 #include "shell/text/trim_space.hpp"
 #include "shell/text/utf8_lossy.hpp"
+#include "wrenhold/win32/creation_date.hpp"
 
 namespace wrenhold::shell {
 std::string_view game_processes_script();

@@ -1,8 +1,7 @@
-#include "wrenhold/win32/powershell_process_tree_memory.hpp"
-
 #include <gtest/gtest.h>
 
 #include "shell/tests/stand_in_powershell.hpp"
+#include "wrenhold/win32/powershell_process_tree_memory.hpp"
 
 namespace wrenhold::win32 {
 namespace {
