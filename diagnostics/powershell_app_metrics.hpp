@@ -2,41 +2,18 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <string>
 
 #include "wrenhold/platform/process.hpp"
-#include "wrenhold/platform/process_memory.hpp"
 #include "wrenhold/platform/system.hpp"
 
 namespace wrenhold::diagnostics {
 
-// The memory script of the Windows backend for the tree under root_pid.
-std::string app_metrics_script(std::uint32_t root_pid);
-
-// The script as the script runner starts it.
-platform::ProcessSpec app_metrics_spec(std::uint32_t root_pid);
-
-// The snapshot the script printed, as it is; the empty snapshot when the
-// script failed or printed something that is not UTF-8 JSON.
+// The snapshot the Windows memory script printed, as it is; the empty
+// snapshot when the script failed or printed something that is not UTF-8 JSON.
 nlohmann::ordered_json parse_app_metrics(const Result<platform::CompletedProcess>& done, std::int64_t now_ms);
 
-// Runs the script and reads its snapshot.
+// Runs the Windows memory script and reads its snapshot.
 nlohmann::ordered_json powershell_app_metrics(platform::ProcessLauncher& launcher,
                                               const platform::Clock& clock, std::uint32_t root_pid);
-
-// The rows of a snapshot the script printed, as the tree's processes: its
-// mebibytes back in bytes (one decimal survives the way back unchanged). A
-// snapshot with no rows is an error: the root itself was not read.
-Result<std::vector<platform::ProcessMemory>> app_metrics_rows(const nlohmann::ordered_json& snapshot);
-
-// The memory of a process tree on Windows: the script through PowerShell.
-class PowerShellProcessTreeMemory final : public platform::ProcessTreeMemory {
-public:
-    explicit PowerShellProcessTreeMemory(platform::ProcessLauncher& launcher) : launcher_(launcher) {}
-    Result<std::vector<platform::ProcessMemory>> tree(std::uint32_t root_pid) override;
-
-private:
-    platform::ProcessLauncher& launcher_;
-};
 
 }  // namespace wrenhold::diagnostics

@@ -1,19 +1,15 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
 #include "shell/text/ascii_case.hpp"
+#include "shell/text/trim_space.hpp"
 #include "shell/text/utf8_lossy.hpp"
 
 namespace wrenhold::gameactivity {
 
-// Without ASCII white space (space, tab, CR, LF, VT, FF) at either end.
-std::string_view trim_space(std::string_view text);
-
-// Executable names match the catalog without regard to ASCII case.
+// Executable names match the catalog without regard to ASCII case or the
+// white space around them.
 using shell::ascii_lower;
+using shell::trim_space;
 using shell::utf8_lossy;
 using shell::utf8_problem;
 

@@ -2,14 +2,16 @@
 
 #include <future>
 
-#include "gameactivity/powershell_process_list.hpp"
 #include "gameactivity/tests/detector_fixture.hpp"
+#include "wrenhold/win32/powershell_process_list.hpp"
 
 namespace wrenhold::gameactivity {
 namespace {
 
 using namespace testing;
 using platform::ListedProcess;
+using win32::kMaxProcessQueryOutput;
+using win32::parse_process_query;
 
 const std::vector<ListedProcess> kApexRunning = {{"explorer.exe", 10, 4}, {"R5Apex.exe", 1700000000, 4242}};
 

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "diagnostics/powershell_app_metrics.hpp"
-#include "gameactivity/powershell_process_list.hpp"
 #include "shell/app/app_config.hpp"
 #include "tools/host/host_system.hpp"
 #include "wrenhold/platform/executable_path.hpp"
@@ -22,22 +20,11 @@ std::filesystem::path desktop_executable() {
 
 class WindowsHostSystem final : public HostSystem {
 public:
-    WindowsHostSystem()
-        : system_(std::string(shell::kProductName), desktop_executable()),
-          process_list_(system_.services().processes),
-          process_memory_(system_.services().processes) {}
-
-    platform::Services services() override {
-        auto services = system_.services();
-        services.process_list = &process_list_;
-        services.process_memory = &process_memory_;
-        return services;
-    }
+    WindowsHostSystem() : system_(std::string(shell::kProductName), desktop_executable()) {}
+    platform::Services services() override { return system_.services(); }
 
 private:
     win32::Win32Services system_;
-    gameactivity::PowerShellProcessList process_list_;
-    diagnostics::PowerShellProcessTreeMemory process_memory_;
 };
 
 }  // namespace

@@ -10,9 +10,19 @@
 #include "wrenhold/platform/process_memory.hpp"
 #include "wrenhold/platform/thread_name.hpp"
 #include "wrenhold/win32/system_services.hpp"
+#include "wrenhold/win32/win32_services.hpp"
 
 namespace wrenhold::win32 {
 namespace {
+
+// A program gets every service from the one object: a service left for each
+// program to wire would answer the pages with its empty fallback.
+TEST(Win32Services, ProvideEveryServiceTheCoreAsksFor) {
+    Win32Services system("Wrenhold Lantern test", "C:\\nowhere\\WrenholdDesktop.exe");
+    auto services = system.services();
+    EXPECT_NE(services.process_list, nullptr);
+    EXPECT_NE(services.process_memory, nullptr);
+}
 
 TEST(Win32KnownFolders, AreTheUsersAppDataFolders) {
     Win32KnownFolders folders;

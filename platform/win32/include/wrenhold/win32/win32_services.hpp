@@ -4,6 +4,8 @@
 #include <string>
 
 #include "wrenhold/platform/services.hpp"
+#include "wrenhold/win32/powershell_process_list.hpp"
+#include "wrenhold/win32/powershell_process_tree_memory.hpp"
 #include "wrenhold/win32/run_key_startup.hpp"
 #include "wrenhold/win32/shell_link_opener.hpp"
 #include "wrenhold/win32/system_services.hpp"
@@ -11,18 +13,23 @@
 
 namespace wrenhold::win32 {
 
-// Every Windows service a program hands to the core. The process list and
-// the process tree's memory are PowerShell scripts of the subsystems that
-// use them, so the program sets those itself.
+// Every Windows service a program hands to the core, created together because
+// they lean on each other (the process list and the memory of a process tree
+// are PowerShell scripts the process launcher starts).
 class Win32Services {
 public:
     // The start-at-login entry, named entry_name, starts program.
     Win32Services(std::string entry_name, std::filesystem::path program)
-        : startup_(std::move(entry_name), std::move(program)) {}
+        : startup_(std::move(entry_name), std::move(program)),
+          process_list_(processes_),
+          process_memory_(processes_) {}
     Win32Services(const Win32Services&) = delete;
     Win32Services& operator=(const Win32Services&) = delete;
 
-    platform::Services services() { return {processes_, folders_, startup_, links_, environment_, clock_}; }
+    platform::Services services() {
+        return {processes_,   folders_, startup_,       links_,
+                environment_, clock_,   &process_list_, &process_memory_};
+    }
 
 private:
     Win32Environment environment_;
@@ -31,6 +38,8 @@ private:
     Win32KnownFolders folders_;
     ShellLinkOpener links_;
     RunKeyStartup startup_;
+    PowerShellProcessList process_list_;
+    PowerShellProcessTreeMemory process_memory_;
 };
 
 }  // namespace wrenhold::win32

@@ -1,8 +1,8 @@
-#include "gameactivity/creation_date.hpp"
+#include "wrenhold/win32/creation_date.hpp"
 
 #include <gtest/gtest.h>
 
-namespace wrenhold::gameactivity {
+namespace wrenhold::win32 {
 namespace {
 
 struct DateCase {
@@ -48,4 +48,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace wrenhold::gameactivity
+}  // namespace wrenhold::win32

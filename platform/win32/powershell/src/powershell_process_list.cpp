@@ -1,18 +1,23 @@
-#include "gameactivity/powershell_process_list.hpp"
+#include "wrenhold/win32/powershell_process_list.hpp"
 
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "gameactivity/creation_date.hpp"
-#include "gameactivity/scan_text.hpp"
+#include "shell/text/trim_space.hpp"
+#include "shell/text/utf8_lossy.hpp"
+#include "wrenhold/win32/creation_date.hpp"
 
 namespace wrenhold::shell {
 std::string_view game_processes_script();
 }
 
-namespace wrenhold::gameactivity {
+namespace wrenhold::win32 {
 
 namespace {
+
+using shell::trim_space;
+using shell::utf8_lossy;
+using shell::utf8_problem;
 
 using Json = nlohmann::json;
 
@@ -146,4 +151,4 @@ Result<std::vector<platform::ListedProcess>> PowerShellProcessList::list(std::st
     return parse_process_query(*done);
 }
 
-}  // namespace wrenhold::gameactivity
+}  // namespace wrenhold::win32

@@ -7,7 +7,7 @@
 #include "wrenhold/platform/process.hpp"
 #include "wrenhold/platform/process_list.hpp"
 
-namespace wrenhold::gameactivity {
+namespace wrenhold::win32 {
 
 // A real listing of a busy Windows machine is well below 1 MiB.
 inline constexpr std::size_t kMaxProcessQueryOutput = std::size_t{16} << 20;
@@ -34,4 +34,4 @@ private:
     platform::ProcessLauncher& launcher_;
 };
 
-}  // namespace wrenhold::gameactivity
+}  // namespace wrenhold::win32

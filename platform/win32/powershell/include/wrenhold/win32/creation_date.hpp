@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace wrenhold::gameactivity {
+namespace wrenhold::win32 {
 
 // A process start time, in whole seconds since 1970-01-01 UTC, from the
 // "CreationDate" text of the Windows process query: "/Date(<ms>)/" as its
@@ -12,4 +12,4 @@ namespace wrenhold::gameactivity {
 // Anything else is unknown.
 std::optional<std::int64_t> creation_date_seconds(std::string_view text);
 
-}  // namespace wrenhold::gameactivity
+}  // namespace wrenhold::win32

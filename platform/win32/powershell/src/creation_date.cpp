@@ -1,10 +1,10 @@
-#include "gameactivity/creation_date.hpp"
+#include "wrenhold/win32/creation_date.hpp"
 
 #include <charconv>
 
-#include "gameactivity/scan_text.hpp"
+#include "shell/text/trim_space.hpp"
 
-namespace wrenhold::gameactivity {
+namespace wrenhold::win32 {
 
 namespace {
 
@@ -88,11 +88,11 @@ std::optional<std::int64_t> from_cim_date(std::string_view text) {
 }  // namespace
 
 std::optional<std::int64_t> creation_date_seconds(std::string_view text) {
-    text = trim_space(text);
+    text = shell::trim_space(text);
     if (auto seconds = from_json_date(text)) {
         return seconds;
     }
     return from_cim_date(text);
 }
 
-}  // namespace wrenhold::gameactivity
+}  // namespace wrenhold::win32

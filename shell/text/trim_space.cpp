@@ -1,6 +1,6 @@
-#include "gameactivity/scan_text.hpp"
+#include "shell/text/trim_space.hpp"
 
-namespace wrenhold::gameactivity {
+namespace wrenhold::shell {
 
 std::string_view trim_space(std::string_view text) {
     constexpr std::string_view kSpace = " \t\r\n\v\f";
@@ -11,4 +11,4 @@ std::string_view trim_space(std::string_view text) {
     return text.substr(begin, text.find_last_not_of(kSpace) - begin + 1);
 }
 
-}  // namespace wrenhold::gameactivity
+}  // namespace wrenhold::shell

@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "gameactivity/powershell_process_list.hpp"
-#include "gameactivity/scan_text.hpp"
 #include "shell/tests/fakes.hpp"
 #include "shell/tests/stand_in_powershell.hpp"
+#include "shell/text/utf8_lossy.hpp"
+#include "wrenhold/win32/powershell_process_list.hpp"
 
-namespace wrenhold::gameactivity {
+namespace wrenhold::win32 {
 namespace {
 
 using platform::CompletedProcess;
 using platform::ListedProcess;
+using shell::utf8_lossy;
+using shell::utf8_problem;
 
 TEST(ProcessQuery, RunsTheScriptThroughPowerShellWithoutInput) {
     auto spec = process_query_spec();
@@ -176,9 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace wrenhold::gameactivity
+}  // namespace wrenhold::win32
 
-namespace wrenhold::gameactivity {
+namespace wrenhold::win32 {
 namespace {
 
 using shell::testing::StandInPowerShell;
@@ -214,4 +216,4 @@ TEST(PowerShellProcessList, AQueryThatCannotStartIsTheSystemsError) {
 }
 
 }  // namespace
-}  // namespace wrenhold::gameactivity
+}  // namespace wrenhold::win32
