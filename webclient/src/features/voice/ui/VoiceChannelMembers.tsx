@@ -1,5 +1,5 @@
 import { Headphones, MicOff } from 'lucide-react';
-import { useEffect, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useChannelStore } from '../../../stores/channelStore';
 import { useSettingsStore } from '../../../stores/settingsStore';
@@ -29,6 +29,8 @@ export function VoiceChannelMembers({ channelId, channelName }: { channelId: str
   const storedVolumes = useSettingsStore((state) => state.settings.voiceUserVolumes);
   const channels = useChannelStore((state) => state.channels);
   const [menuFor, setMenuFor] = useState<string | null>(null);
+  // A member low in a long list opens the menu below the fold: bring it into view once, as it opens.
+  const revealMenu = useCallback((node: HTMLDivElement | null) => node?.scrollIntoView?.({ block: 'nearest' }), []);
   const members = inSession ? Object.values(sessionUsers) : roomUsers;
   // A shown voice list is when a central account's volumes are first needed.
   const listed = members.length > 0;
@@ -86,7 +88,7 @@ export function VoiceChannelMembers({ channelId, channelName }: { channelId: str
             )}
             </button>
             {menuFor === id && (
-              <div className={styles.memberMenu}>
+              <div className={styles.memberMenu} ref={revealMenu}>
                 <VoiceMemberMenu
                   member={user}
                   channelId={channelId}

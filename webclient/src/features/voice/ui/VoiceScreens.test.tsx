@@ -1,5 +1,5 @@
-import { act, render, screen, within } from '@testing-library/react';
-import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { initTranslations } from '../../../i18n/setup';
 import { useMediaSessionStore } from '../../../stores/mediaSessionStore';
 import { useVoiceStore } from '../../../stores/voiceStore';
@@ -42,6 +42,20 @@ describe('voice members under a channel', () => {
     const list = within(screen.getByRole('list', { name: 'In Lounge' }));
     expect(list.getByText('bo').closest('li')).toHaveAttribute('data-speaking', 'true');
     expect(list.getByText('ana').closest('li')).not.toHaveAttribute('data-speaking');
+  });
+
+  it('opens a member\'s menu from the list and brings it into view once, not again as speakers change', () => {
+    const scrolled = vi.fn();
+    Element.prototype.scrollIntoView = scrolled;
+    useVoiceStore.setState({ activeChannelId: '3', users: { '1': { id: 1, username: 'ana' }, '2': { id: 2, username: 'bo' } } });
+    render(<ul><VoiceChannelMembers channelId="3" channelName="Lounge" /></ul>);
+    fireEvent.click(screen.getByRole('button', { name: /bo/ }));
+    expect(screen.getByRole('slider')).toBeInTheDocument();
+    act(() => useVoiceStore.getState().setSpeaking({ '2': true }));
+    act(() => useVoiceStore.getState().setSpeaking({ '1': true }));
+    expect(scrolled).toHaveBeenCalledTimes(1);
+    expect(scrolled).toHaveBeenCalledWith({ block: 'nearest' });
+    Reflect.deleteProperty(Element.prototype, 'scrollIntoView');
   });
 
   it('shows nothing for an empty room', () => {
