@@ -38,13 +38,29 @@ export async function openInputDevice(deviceId: string | null, media: Pick<Media
 
 let compiledModel: Promise<WebAssembly.Module> | null = null;
 
-/** The RNNoise model, fetched from the app's own origin and compiled once per page. */
+/**
+ * The bytes of one of the app's own assets. The desktop window serves the app from its own
+ * scheme, where its engine refuses fetch() but answers XMLHttpRequest, so the model is read
+ * this way in every window.
+ */
+export function loadAppAsset(url: string): Promise<ArrayBuffer> {
+  return new Promise((resolve, reject) => {
+    const request = new XMLHttpRequest();
+    request.open('GET', url);
+    request.responseType = 'arraybuffer';
+    // A custom scheme reports no HTTP status: 0 with a body is a success there.
+    request.onload = () =>
+      (request.status === 200 || request.status === 0) && request.response instanceof ArrayBuffer && request.response.byteLength > 0
+        ? resolve(request.response)
+        : reject(new Error(`RNNoise model answered ${request.status}`));
+    request.onerror = () => reject(new Error('RNNoise model could not be read'));
+    request.send();
+  });
+}
+
+/** The RNNoise model, read from the app's own origin and compiled once per page. */
 function rnnoiseModel(): Promise<WebAssembly.Module> {
-  compiledModel ??= fetch(rnnoiseWasmUrl)
-    .then((response) => {
-      if (!response.ok) throw new Error(`RNNoise model answered ${response.status}`);
-      return response.arrayBuffer();
-    })
+  compiledModel ??= loadAppAsset(rnnoiseWasmUrl)
     .then((bytes) => WebAssembly.compile(bytes))
     .catch((error: unknown) => {
       compiledModel = null;
